@@ -1,0 +1,28 @@
+#include "plataforma/caminhos.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace plataforma {
+
+std::string CaminhoNativo(std::string_view sCaminho) {
+  std::string sNativo(sCaminho);
+  std::replace(sNativo.begin(), sNativo.end(), '\\', '/');
+  return sNativo;
+}
+
+std::string PastaDoPrograma() {
+  char acCaminho[PATH_MAX];
+  const ssize_t iTamanho = readlink("/proc/self/exe", acCaminho, sizeof acCaminho - 1);
+  if (iTamanho <= 0) return ".";
+  std::string sCaminho(acCaminho, static_cast<std::size_t>(iTamanho));
+  const auto iBarra = sCaminho.rfind('/');
+  if (iBarra == std::string::npos) return ".";
+  if (iBarra == 0) return "/";
+  sCaminho.resize(iBarra);
+  return sCaminho;
+}
+
+}  // namespace plataforma

@@ -1,0 +1,29 @@
+#include "plataforma/relogio.h"
+
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace plataforma {
+
+std::uint32_t TickMs() {
+  timespec stAgora{};
+  clock_gettime(CLOCK_MONOTONIC, &stAgora);
+  const std::uint64_t iMs = static_cast<std::uint64_t>(stAgora.tv_sec) * 1000u +
+                            static_cast<std::uint64_t>(stAgora.tv_nsec) / 1000000u;
+  return static_cast<std::uint32_t>(iMs);
+}
+
+void Dormir(std::uint32_t iMs) {
+  timespec stFalta{static_cast<time_t>(iMs / 1000), static_cast<long>(iMs % 1000) * 1000000L};
+  while (nanosleep(&stFalta, &stFalta) == -1 && errno == EINTR) {
+  }
+}
+
+std::uint32_t IdProcesso() { return static_cast<std::uint32_t>(getpid()); }
+
+std::uint32_t IdThread() { return static_cast<std::uint32_t>(syscall(SYS_gettid)); }
+
+}  // namespace plataforma

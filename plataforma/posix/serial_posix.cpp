@@ -1,0 +1,174 @@
+#include "plataforma/serial.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+#include "plataforma/relogio.h"
+
+namespace plataforma {
+
+struct PortaSerial::Estado {
+  int iDescritor = -1;
+  int aiDespertador[2] = {-1, -1};  // pipe written by Despertar, watched by AguardarLeitura
+
+  ~Estado() {
+    if (iDescritor >= 0) close(iDescritor);
+    for (int iPonta : aiDespertador)
+      if (iPonta >= 0) close(iPonta);
+  }
+};
+
+namespace {
+
+speed_t VelocidadeTermios(std::uint32_t iBaud) {
+  switch (iBaud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+  }
+}
+
+tcflag_t BitsDadosTermios(int iBits) {
+  switch (iBits) {
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    default: return CS8;
+  }
+}
+
+// Raw 8N1-style settings of the port, with the same choices as the Windows DCB of this system: no
+// hardware or software flow control, parity checked only when there is parity, nothing replaced.
+bool Configurar(int iDescritor, const ParametrosSerial& stParametros) {
+  termios stTermios{};
+  if (tcgetattr(iDescritor, &stTermios) != 0) return false;
+  cfmakeraw(&stTermios);
+  const speed_t iVelocidade = VelocidadeTermios(stParametros.iBaud);
+  if (iVelocidade == B0) {
+    errno = EINVAL;
+    return false;
+  }
+  cfsetispeed(&stTermios, iVelocidade);
+  cfsetospeed(&stTermios, iVelocidade);
+  stTermios.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+  stTermios.c_cflag |= BitsDadosTermios(stParametros.iBitsDados) | CLOCAL | CREAD;
+  if (stParametros.eParidade != Paridade::Nenhuma) {
+    stTermios.c_cflag |= PARENB;
+    if (stParametros.eParidade == Paridade::Impar) stTermios.c_cflag |= PARODD;
+    stTermios.c_iflag |= INPCK;
+  }
+  if (stParametros.eBitsParada != BitsParada::Um) stTermios.c_cflag |= CSTOPB;
+  stTermios.c_iflag &= ~(IXON | IXOFF | IXANY);
+  stTermios.c_cc[VMIN] = 0;
+  stTermios.c_cc[VTIME] = 0;
+  if (tcsetattr(iDescritor, TCSANOW, &stTermios) != 0) return false;
+  // DTR and RTS on. A pseudo-terminal has no modem lines and refuses this, which is harmless.
+  int iLinhas = TIOCM_DTR | TIOCM_RTS;
+  ioctl(iDescritor, TIOCMBIS, &iLinhas);
+  return true;
+}
+
+}  // namespace
+
+std::string PortaSerial::CaminhoDispositivo(std::string_view sNome) {
+  if (const char* pcPasta = std::getenv("PORTAS_SERIAIS"); pcPasta != nullptr && *pcPasta != '\0') {
+    std::filesystem::path caminho = std::filesystem::path(pcPasta) / std::string(sNome);
+    std::error_code erro;
+    if (std::filesystem::exists(caminho, erro)) return caminho.string();
+  }
+  unsigned iNumero = 0;
+  if (sNome.size() > 3 && sNome.substr(0, 3) == "COM") {
+    const auto* pcInicio = sNome.data() + 3;
+    const auto* pcFim = sNome.data() + sNome.size();
+    auto [pcParou, erro] = std::from_chars(pcInicio, pcFim, iNumero);
+    if (erro == std::errc() && pcParou == pcFim && iNumero >= 1) return "/dev/ttyS" + std::to_string(iNumero - 1);
+  }
+  return std::string(sNome);
+}
+
+std::unique_ptr<PortaSerial> PortaSerial::Abrir(std::string_view sNome, const ParametrosSerial& stParametros,
+                                                int& iErro) {
+  auto pEstado = std::make_unique<Estado>();
+  const std::string sCaminho = CaminhoDispositivo(sNome);
+  pEstado->iDescritor = open(sCaminho.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // Windows opens a port for one user only; flock and exclusive mode keep a second program out here.
+  if (pEstado->iDescritor < 0 || flock(pEstado->iDescritor, LOCK_EX | LOCK_NB) != 0 ||
+      !Configurar(pEstado->iDescritor, stParametros) || pipe2(pEstado->aiDespertador, O_CLOEXEC | O_NONBLOCK) != 0) {
+    iErro = errno;
+    return nullptr;
+  }
+  ioctl(pEstado->iDescritor, TIOCEXCL);
+  iErro = 0;
+  return std::unique_ptr<PortaSerial>(new PortaSerial(std::move(pEstado)));
+}
+
+PortaSerial::PortaSerial(std::unique_ptr<Estado> pEstado) : m_pEstado(std::move(pEstado)) {}
+
+PortaSerial::~PortaSerial() = default;
+
+long PortaSerial::Ler(std::uint8_t* pDestino, std::size_t iMax) {
+  const ssize_t iLidos = read(m_pEstado->iDescritor, pDestino, iMax);
+  if (iLidos >= 0) return static_cast<long>(iLidos);
+  // A pseudo-terminal whose other side is closed reports EIO: for the reader that is a silent line.
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == EIO) return 0;
+  return -1;
+}
+
+long PortaSerial::Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho) {
+  const std::uint32_t iLimite = 2000u + 100u * static_cast<std::uint32_t>(iTamanho);
+  const std::uint32_t iInicio = TickMs();
+  std::size_t iEscritos = 0;
+  while (iEscritos < iTamanho) {
+    const ssize_t iAgora = write(m_pEstado->iDescritor, pOrigem + iEscritos, iTamanho - iEscritos);
+    if (iAgora > 0) {
+      iEscritos += static_cast<std::size_t>(iAgora);
+      continue;
+    }
+    if (iAgora < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+    const std::uint32_t iPassou = TickMs() - iInicio;
+    if (iPassou >= iLimite) break;
+    pollfd stEspera{m_pEstado->iDescritor, POLLOUT, 0};
+    poll(&stEspera, 1, static_cast<int>(iLimite - iPassou));
+  }
+  if (iEscritos == 0 && iTamanho > 0) return -1;
+  return static_cast<long>(iEscritos);
+}
+
+bool PortaSerial::AguardarLeitura(std::uint32_t iMs) {
+  pollfd astEspera[2] = {{m_pEstado->aiDespertador[0], POLLIN, 0}, {m_pEstado->iDescritor, POLLIN, 0}};
+  int iProntos = poll(astEspera, 2, static_cast<int>(iMs));
+  if (iProntos > 0 && (astEspera[1].revents & POLLHUP) && !(astEspera[1].revents & POLLIN) &&
+      !(astEspera[0].revents & POLLIN)) {
+    // The other side of a pseudo-terminal went away: poll would wake at once for ever. Nothing can
+    // arrive, so wait out the time like a quiet line, still open to Despertar.
+    iProntos = poll(astEspera, 1, static_cast<int>(iMs));
+  }
+  if (iProntos > 0 && (astEspera[0].revents & POLLIN)) {
+    std::uint8_t acDescarte[64];
+    while (read(m_pEstado->aiDespertador[0], acDescarte, sizeof acDescarte) > 0) {
+    }
+  }
+  return iProntos > 0 && (astEspera[1].revents & POLLIN) != 0;
+}
+
+void PortaSerial::Despertar() {
+  const std::uint8_t cSinal = 1;
+  [[maybe_unused]] ssize_t iIgnorado = write(m_pEstado->aiDespertador[1], &cSinal, 1);
+}
+
+}  // namespace plataforma

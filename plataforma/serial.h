@@ -1,0 +1,64 @@
+// Serial ports, named as Windows names them ("COM1", "COM12").
+//
+// On Windows "COMn" is the device "\\.\COMn". Elsewhere "COMn" is the entry "COMn" of the folder named by
+// the environment variable PORTAS_SERIAIS when that entry exists (a link to /dev/ttyACM0, a
+// pseudo-terminal, ...), and otherwise /dev/ttyS<n-1>.
+//
+// A port is opened for the caller alone, in raw mode, with DTR and RTS on and no flow control; reads
+// never wait: they return at once with whatever bytes have arrived.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace plataforma {
+
+enum class Paridade { Nenhuma = 0, Impar = 1, Par = 2 };
+enum class BitsParada { Um = 0, UmEMeio = 1, Dois = 2 };
+
+struct ParametrosSerial {
+  std::uint32_t iBaud = 19200;
+  int iBitsDados = 8;
+  Paridade eParidade = Paridade::Nenhuma;
+  BitsParada eBitsParada = BitsParada::Um;
+};
+
+class PortaSerial {
+ public:
+  // Opens and configures the port. On failure returns null and puts the system's error code in iErro
+  // (its text comes from TextoErroSistema); a port that opened but refused its settings is closed again.
+  static std::unique_ptr<PortaSerial> Abrir(std::string_view sNome, const ParametrosSerial& stParametros,
+                                            int& iErro);
+
+  ~PortaSerial();
+  PortaSerial(const PortaSerial&) = delete;
+  PortaSerial& operator=(const PortaSerial&) = delete;
+
+  // Copies up to iMax bytes that have already arrived into pDestino. Returns how many (0 when none is
+  // waiting) or -1 when the port failed.
+  long Ler(std::uint8_t* pDestino, std::size_t iMax);
+
+  // Writes the bytes, waiting at most 2000 ms plus 100 ms per byte for the driver to take them all.
+  // Returns how many were written, or -1 when nothing could be written.
+  long Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho);
+
+  // Waits until a byte is waiting to be read, iMs milliseconds have passed or another thread called
+  // Despertar. Returns true when a byte is waiting.
+  bool AguardarLeitura(std::uint32_t iMs);
+
+  // Ends, from any thread, a wait of AguardarLeitura that is under way or the next one to start.
+  void Despertar();
+
+  // Path of the device that the port name stands for.
+  static std::string CaminhoDispositivo(std::string_view sNome);
+
+ private:
+  struct Estado;
+  explicit PortaSerial(std::unique_ptr<Estado> pEstado);
+  std::unique_ptr<Estado> m_pEstado;
+};
+
+}  // namespace plataforma
