@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Comum/CPrintDeb.h"
@@ -105,6 +106,14 @@ TEST_F(TraceTeste, LinhaPrincipalComHoraEIdentidade) {
   pTrace->Print(0, "valor=%d texto=%s", 7, "abc");
   EXPECT_EQ(Le("teste20260315.dbg"), "15/03/2026 10:00:00:123  " + Identidade() + " valor=7 texto=abc\n");
   EXPECT_EQ(pTrace->DiretorioBase(), m_pasta.string());
+}
+
+// The identity names the thread that built the object, whichever thread writes the line.
+TEST_F(TraceTeste, IdentidadeEDaThreadQueConstruiu) {
+  auto pTrace = Cria();
+  pTrace->Inicializa(3, Pasta(), 30, true);
+  std::thread([&] { pTrace->Print(0, "de outra thread"); }).join();
+  EXPECT_EQ(Le("teste20260315.dbg"), "15/03/2026 10:00:00:123  " + Identidade() + " de outra thread\n");
 }
 
 TEST_F(TraceTeste, PrefixoVazioOuEmBrancoViraKpag) {
