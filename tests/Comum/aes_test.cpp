@@ -22,7 +22,7 @@ std::string Hexa(const std::string& s) { return Cseguranca::BinParaHexa(s); }
 std::string Bin(const std::string& sHexa) { return Cseguranca::HexaParaBin(sHexa); }
 const unsigned char* U(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-const std::string kChave = "5160438215093627";
+const std::string kChave = "chave-de-teste16";
 
 // FIPS-197 appendix C.1.
 TEST(Aes128, BlocoDaNormaFips197) {
