@@ -239,17 +239,18 @@ std::unique_ptr<HostCru> Reabrir(const std::string& sCaminho) {
 // The serial layer opens ports exclusive; a host that closed must leave the port to the next one, even
 // when the next one cannot override the exclusive mark (anyone but root).
 TEST_F(Enlace, HostFechaEOutroAbreAPortaDeNovo) {
-  ASSERT_TRUE(TrocarAdministrador(false));
+  struct SemAdministrador {
+    SemAdministrador() { bTrocou = TrocarAdministrador(false); }
+    ~SemAdministrador() { TrocarAdministrador(true); }
+    bool bTrocou;
+  } semAdministrador;
+  ASSERT_TRUE(semAdministrador.bTrocou);
   m_pHost.reset();
   m_pHost = Reabrir(m_pPinpad->CaminhoLink());
   EXPECT_THROW(HostCru segundoAoMesmoTempo(m_pPinpad->CaminhoLink()), std::runtime_error);
   EXPECT_EQ(Trocar("OPN000"), kAck + Quadro("OPN000000"));
   m_pHost.reset();
-  std::unique_ptr<HostCru> pDeNovo;
-  EXPECT_NO_THROW(pDeNovo = Reabrir(m_pPinpad->CaminhoLink()));
-  TrocarAdministrador(true);
-  ASSERT_TRUE(pDeNovo);
-  m_pHost = std::move(pDeNovo);
+  m_pHost = Reabrir(m_pPinpad->CaminhoLink());
   EXPECT_EQ(Trocar("OPN000"), kAck + Quadro("OPN000000"));
 }
 
