@@ -1,5 +1,6 @@
 #include "ferramentas/PinpadVirtual/cenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>

@@ -79,6 +79,15 @@ TEST(Cenario, ArquivoQueNaoAbreNomeiaOArquivo) {
   }
 }
 
+TEST(Cenario, OCenarioDaDemonstracaoEValido) {
+  const Cenario cenario = pinpadvirtual::LerArquivoCenario(CENARIO_DEMONSTRACAO);
+  ASSERT_EQ(cenario.mRegras.count("GIN"), 1u);
+  const auto& sDados = cenario.mRegras.at("GIN").sDados;
+  ASSERT_TRUE(sDados.has_value());
+  EXPECT_EQ(sDados->size(), 100u) << "the general information record has 100 characters";
+  EXPECT_EQ(sDados->substr(0, 20), "VIRTUAL PINPAD      ");
+}
+
 class CenarioNoPinpad : public PinpadTeste {
  protected:
   void SetUp() override {}

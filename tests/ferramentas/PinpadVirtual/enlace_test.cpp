@@ -40,7 +40,8 @@ TEST_F(Enlace, CheckErradoRecebeNakSoDepoisDaLinhaQuietaEORepetidoPassa) {
   sQuadro.back() = static_cast<char>(sQuadro.back() ^ 0x01);
   // The broken frame and stray bytes behind it: one NAK for the lot, once the line is quiet.
   m_pHost->Enviar(sQuadro + "resto");
-  EXPECT_EQ(m_pHost->LerAteSilencio(), kNak);
+  EXPECT_EQ(m_pHost->Ler(1), kNak);
+  EXPECT_EQ(m_pHost->LerAteSilencio(), "") << "one NAK only";
 
   EXPECT_EQ(Trocar("OPN000"), kAck + Quadro("OPN000000"));
   const std::vector<Recebido> vRecebidos = m_pPinpad->Recebidos();
@@ -70,7 +71,8 @@ TEST_F(Enlace, CanRespondeEotEDerrubaORespostaPendente) {
   m_pHost->Enviar(Quadro("GCR000"));
   EXPECT_EQ(m_pHost->Ler(1), kAck);
   m_pHost->Enviar(kCan);
-  EXPECT_EQ(m_pHost->LerAteSilencio(400), kEot) << "neither the notification nor the answer comes after CAN";
+  EXPECT_EQ(m_pHost->Ler(1), kEot);
+  EXPECT_EQ(m_pHost->LerAteSilencio(400), "") << "neither the notification nor the answer comes after CAN";
 
   // A CAN in the middle of a frame cancels too, and drops the part received.
   m_pHost->Enviar("\x16OPN0" + kCan);
@@ -199,7 +201,7 @@ TEST_F(Enlace, RegistroGuardaQuadrosEControlesEmOrdem) {
 
 TEST_F(Enlace, QuadroLongoDemaisERecusado) {
   m_pHost->Enviar("\x16" + std::string(1100, 'A'));
-  EXPECT_EQ(m_pHost->LerAteSilencio(), kNak);
+  EXPECT_EQ(m_pHost->Ler(1), kNak);
   ASSERT_TRUE(m_pPinpad->AguardarRecebidos(1, 3000));
   EXPECT_FALSE(m_pPinpad->Recebidos()[0].bCheckOk);
 }
@@ -239,17 +241,18 @@ std::unique_ptr<HostCru> Reabrir(const std::string& sCaminho) {
 // The serial layer opens ports exclusive; a host that closed must leave the port to the next one, even
 // when the next one cannot override the exclusive mark (anyone but root).
 TEST_F(Enlace, HostFechaEOutroAbreAPortaDeNovo) {
-  ASSERT_TRUE(TrocarAdministrador(false));
+  struct SemAdministrador {
+    SemAdministrador() { bTrocou = TrocarAdministrador(false); }
+    ~SemAdministrador() { TrocarAdministrador(true); }
+    bool bTrocou;
+  } semAdministrador;
+  ASSERT_TRUE(semAdministrador.bTrocou);
   m_pHost.reset();
   m_pHost = Reabrir(m_pPinpad->CaminhoLink());
   EXPECT_THROW(HostCru segundoAoMesmoTempo(m_pPinpad->CaminhoLink()), std::runtime_error);
   EXPECT_EQ(Trocar("OPN000"), kAck + Quadro("OPN000000"));
   m_pHost.reset();
-  std::unique_ptr<HostCru> pDeNovo;
-  EXPECT_NO_THROW(pDeNovo = Reabrir(m_pPinpad->CaminhoLink()));
-  TrocarAdministrador(true);
-  ASSERT_TRUE(pDeNovo);
-  m_pHost = std::move(pDeNovo);
+  m_pHost = Reabrir(m_pPinpad->CaminhoLink());
   EXPECT_EQ(Trocar("OPN000"), kAck + Quadro("OPN000000"));
 }
 

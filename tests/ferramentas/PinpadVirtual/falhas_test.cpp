@@ -25,7 +25,11 @@ TEST_P(FalhasDeRecusa, CadaTransmissaoTemOQueAFalhaManda) {
   for (std::size_t i = 0; i < GetParam().asRespostas.size(); ++i) {
     SCOPED_TRACE("transmissão " + std::to_string(i + 1));
     m_pHost->Enviar(Quadro("OPN000"));
-    EXPECT_EQ(m_pHost->LerAteSilencio(), GetParam().asRespostas[i]);
+    const std::string& sEsperado = GetParam().asRespostas[i];
+    if (!sEsperado.empty()) {
+      EXPECT_EQ(m_pHost->Ler(sEsperado.size()), sEsperado);
+    }
+    EXPECT_EQ(m_pHost->LerAteSilencio(), "") << "nothing else comes";
   }
   ASSERT_TRUE(m_pPinpad->AguardarRecebidos(3, 3000));
   for (const auto& stRecebido : m_pPinpad->Recebidos())

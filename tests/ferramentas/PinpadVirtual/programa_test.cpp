@@ -87,7 +87,7 @@ TEST_P(ProgramaTeste, CriaOLinkRespondeComOCenarioESaiNoSinal) {
   const std::string sCenario = (m_pasta / "demo.cenario").string();
   std::ofstream(sCenario) << "# display quebrado\nstatus DSP 031\n";
 
-  Programa programa({"--porta", sLink, "--cenario", sCenario});
+  Programa programa({"--porta", sLink, "--cenario", sCenario, "--tempo-de-linha"});
   const std::string sLinha = programa.LinhaDaSaida();
   const std::string sDispositivo = std::filesystem::read_symlink(sLink).string();
   EXPECT_EQ(sLinha, "PinpadVirtual: " + sDispositivo + " em " + sLink);
