@@ -21,7 +21,12 @@ struct PortaSerial::Estado {
   int aiDespertador[2] = {-1, -1};  // pipe written by Despertar, watched by AguardarLeitura
 
   ~Estado() {
-    if (iDescritor >= 0) close(iDescritor);
+    if (iDescritor >= 0) {
+      // The exclusive mode belongs to the terminal, not to this descriptor: clear it so the port can be
+      // opened again by whoever comes next.
+      ioctl(iDescritor, TIOCNXCL);
+      close(iDescritor);
+    }
     for (int iPonta : aiDespertador)
       if (iPonta >= 0) close(iPonta);
   }
