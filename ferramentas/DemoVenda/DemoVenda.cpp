@@ -1,0 +1,91 @@
+// DemoVenda <porta>: talks to the PIN pad on COM<porta> the way a point-of-sale client does: loads
+// "Pinvex.dll" by name, finds each PP_ function by name, opens, asks for the PIN pad's information, shows a
+// text and closes, printing each call and what the PIN pad answered.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "DLL/Pinvex/Pinvex.h"
+#include "plataforma/biblioteca.h"
+
+namespace {
+
+constexpr const char* NOME_BIBLIOTECA = "Pinvex.dll";
+constexpr const char* TEXTO_DISPLAY = "VENDA DEMO      TOTAL R$ 12,34  ";  // two lines of 16
+constexpr const char* TEXTO_FECHAMENTO = "    OBRIGADO    ";                  // padded to 32 below
+constexpr std::size_t TAM_MENSAGEM = 32;
+constexpr std::size_t TAM_RESPOSTA = 1024;
+
+struct FuncoesPinvex {
+  decltype(&PP_Open) pOpen = nullptr;
+  decltype(&PP_GetInfo) pGetInfo = nullptr;
+  decltype(&PP_Display) pDisplay = nullptr;
+  decltype(&PP_Close) pClose = nullptr;
+};
+
+template <class Funcao>
+bool Ligar(const plataforma::BibliotecaDinamica& biblioteca, const char* pcNome, Funcao& pFuncao) {
+  pFuncao = reinterpret_cast<Funcao>(biblioteca.Funcao(pcNome));
+  if (pFuncao == nullptr) std::fprintf(stderr, "%s não tem a função %s\n", NOME_BIBLIOTECA, pcNome);
+  return pFuncao != nullptr;
+}
+
+std::string Mensagem(const char* pcTexto) {
+  std::string s(pcTexto);
+  s.resize(TAM_MENSAGEM, ' ');
+  return s;
+}
+
+void Mostrar(const char* pcChamada, int iRetorno) { std::printf("%-28s -> %d\n", pcChamada, iRetorno); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "uso: DemoVenda <porta>   (1 para COM1)\n");
+    return 2;
+  }
+  const int iPorta = std::atoi(argv[1]);
+  if (iPorta < 1 || iPorta > 99) {
+    std::fprintf(stderr, "porta inválida: %s (1 a 99)\n", argv[1]);
+    return 2;
+  }
+
+  std::string sErro;
+  auto pBiblioteca = plataforma::BibliotecaDinamica::Carregar(NOME_BIBLIOTECA, sErro);
+  if (!pBiblioteca) {
+    std::fprintf(stderr, "não foi possível carregar %s: %s\n", NOME_BIBLIOTECA, sErro.c_str());
+    return 1;
+  }
+  std::printf("%s carregada de %s\n", NOME_BIBLIOTECA, pBiblioteca->Caminho().c_str());
+  FuncoesPinvex stPP;
+  if (!Ligar(*pBiblioteca, "PP_Open", stPP.pOpen) || !Ligar(*pBiblioteca, "PP_GetInfo", stPP.pGetInfo) ||
+      !Ligar(*pBiblioteca, "PP_Display", stPP.pDisplay) || !Ligar(*pBiblioteca, "PP_Close", stPP.pClose))
+    return 1;
+
+  // Plain open request: the port as two digits and a NUL.
+  char acRequisicao[3];
+  std::snprintf(acRequisicao, sizeof acRequisicao, "%02d", iPorta);
+  int iRetorno = stPP.pOpen(acRequisicao);
+  Mostrar(("PP_Open(\"" + std::string(acRequisicao) + "\")").c_str(), iRetorno);
+  if (iRetorno != 0) {
+    std::fprintf(stderr, "o PIN pad em COM%d não abriu (retorno %d)\n", iPorta, iRetorno);
+    return 1;
+  }
+
+  char acInfo[TAM_RESPOSTA + 1] = {};
+  iRetorno = stPP.pGetInfo("00", acInfo);
+  Mostrar("PP_GetInfo(\"00\")", iRetorno);
+  if (iRetorno == 0) std::printf("  informações do PIN pad: \"%s\"\n", acInfo);
+
+  const std::string sDisplay = Mensagem(TEXTO_DISPLAY);
+  iRetorno = stPP.pDisplay(sDisplay.c_str());
+  Mostrar("PP_Display", iRetorno);
+  std::printf("  texto mostrado: \"%s\"\n", sDisplay.c_str());
+
+  const std::string sFechamento = Mensagem(TEXTO_FECHAMENTO);
+  iRetorno = stPP.pClose(sFechamento.c_str());
+  Mostrar("PP_Close", iRetorno);
+  return iRetorno == 0 ? 0 : 1;
+}

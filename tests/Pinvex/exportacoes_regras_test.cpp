@@ -1,0 +1,190 @@
+// The checks that every export makes before anything goes to the PIN pad: closed (15), busy (10), already
+// open (14) and inputs whose blocks do not fit their three-digit length (11). The library's state is set
+// directly here, with no port and no I/O thread: an export that gets past its checks then fails to send
+// and returns 31, which tells "refused before sending" (11) from "went to send" (31).
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "DLL/Pinvex/EstadoBiblioteca.h"
+#include "DLL/Pinvex/Pinpadthread.h"
+#include "DLL/Pinvex/Pinvex.h"
+
+namespace {
+
+struct Chamada {
+  const char* pcNome;
+  std::function<int()> fChamar;
+};
+
+// Areas large enough for every offset that an export reads.
+char g_acEntrada[4096];
+char g_acSaida[4096];
+char g_acTags[4096];
+
+void Preencher(char* pcArea, const std::string& sInicio) {
+  std::memset(pcArea, '0', 4096);
+  std::memcpy(pcArea, sInicio.data(), sInicio.size());
+}
+
+class EstadoDasExportacoes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(pinvex::PinpadThreadRodando());
+    Preencher(g_acEntrada, "");
+    Preencher(g_acTags, "");
+  }
+  void TearDown() override {
+    pinvex::Biblioteca().bAberta = false;
+    pinvex::Biblioteca().bComandoEmAndamento = false;
+  }
+  static void Abrir(bool bComandoEmAndamento) {
+    pinvex::Biblioteca().bAberta = true;
+    pinvex::Biblioteca().bComandoEmAndamento = bComandoEmAndamento;
+  }
+};
+
+// Every export but PP_Open, with areas that would be accepted.
+const std::vector<Chamada>& TodasMenosOpen() {
+  static const std::vector<Chamada> vChamadas = {
+      {"PP_Close", [] { return PP_Close(g_acEntrada); }},
+      {"PP_Abort", [] { return PP_Abort(); }},
+      {"PP_Display", [] { return PP_Display(g_acEntrada); }},
+      {"PP_EncryptBuffer", [] { return PP_EncryptBuffer(g_acEntrada, g_acSaida); }},
+      {"PP_GetDUKPT", [] { return PP_GetDUKPT(g_acEntrada, g_acSaida); }},
+      {"PP_FinishChip", [] { return PP_FinishChip(g_acEntrada, g_acTags, g_acSaida); }},
+      {"PP_ChangeParameter", [] { return PP_ChangeParameter(g_acEntrada); }},
+      {"PP_DefineWKPAN", [] { return PP_DefineWKPAN(g_acEntrada, g_acSaida); }},
+      {"PP_ChipDirect", [] { return PP_ChipDirect(g_acEntrada, g_acSaida); }},
+      {"PP_GetInfo", [] { return PP_GetInfo(g_acEntrada, g_acSaida); }},
+      {"PP_DisplayEx", [] { return PP_DisplayEx(g_acEntrada); }},
+      {"PP_TableLoadInit", [] { return PP_TableLoadInit(g_acEntrada); }},
+      {"PP_TableLoadRec", [] { return PP_TableLoadRec(g_acEntrada); }},
+      {"PP_TableLoadEnd", [] { return PP_TableLoadEnd(); }},
+      {"PP_GetTimeStamp", [] { return PP_GetTimeStamp(g_acEntrada, g_acSaida); }},
+      {"PP_StartGetKey", [] { return PP_StartGetKey(); }},
+      {"PP_GetKey", [] { return PP_GetKey(); }},
+      {"PP_StartGetPIN", [] { return PP_StartGetPIN(g_acEntrada); }},
+      {"PP_GetPIN", [] { return PP_GetPIN(g_acSaida, g_acTags); }},
+      {"PP_StartRemoveCard", [] { return PP_StartRemoveCard(g_acEntrada); }},
+      {"PP_RemoveCard", [] { return PP_RemoveCard(); }},
+      {"PP_StartGetCard", [] { return PP_StartGetCard(0, g_acEntrada); }},
+      {"PP_GetCard", [] { return PP_GetCard(g_acSaida, 0, g_acTags); }},
+      {"PP_ResumeGetCard", [] { return PP_ResumeGetCard(); }},
+      {"PP_StartGoOnChip", [] { return PP_StartGoOnChip(g_acEntrada, g_acTags, g_acTags); }},
+      {"PP_GoOnChip", [] { return PP_GoOnChip(g_acSaida, g_acTags); }},
+      {"PP_StartCheckEvent", [] { return PP_StartCheckEvent(g_acEntrada); }},
+      {"PP_CheckEvent", [] { return PP_CheckEvent(g_acSaida); }},
+      {"PP_StartGenericCmd", [] { return PP_StartGenericCmd(g_acEntrada); }},
+      {"PP_GenericCmd", [] { return PP_GenericCmd(g_acSaida, g_acTags); }},
+  };
+  return vChamadas;
+}
+
+TEST_F(EstadoDasExportacoes, FechadaTudoMenosOpenDevolve15) {
+  for (const auto& chamada : TodasMenosOpen()) EXPECT_EQ(chamada.fChamar(), 15) << chamada.pcNome;
+}
+
+TEST_F(EstadoDasExportacoes, ComandoEmAndamentoBarraOsBloqueantesCom10EOpenCom14) {
+  Abrir(true);
+  const std::vector<Chamada> vBloqueantes = {
+      {"PP_Display", [] { return PP_Display(g_acEntrada); }},
+      {"PP_EncryptBuffer", [] { return PP_EncryptBuffer(g_acEntrada, g_acSaida); }},
+      {"PP_GetDUKPT", [] { return PP_GetDUKPT(g_acEntrada, g_acSaida); }},
+      {"PP_FinishChip", [] { return PP_FinishChip(g_acEntrada, g_acTags, g_acSaida); }},
+      {"PP_ChangeParameter", [] { return PP_ChangeParameter(g_acEntrada); }},
+      {"PP_DefineWKPAN", [] { return PP_DefineWKPAN(g_acEntrada, g_acSaida); }},
+      {"PP_ChipDirect", [] { return PP_ChipDirect(g_acEntrada, g_acSaida); }},
+      {"PP_GetInfo", [] { return PP_GetInfo(g_acEntrada, g_acSaida); }},
+      {"PP_DisplayEx", [] { return PP_DisplayEx(g_acEntrada); }},
+      {"PP_TableLoadInit", [] { return PP_TableLoadInit(g_acEntrada); }},
+      {"PP_TableLoadRec", [] { return PP_TableLoadRec(g_acEntrada); }},
+      {"PP_TableLoadEnd", [] { return PP_TableLoadEnd(); }},
+      {"PP_GetTimeStamp", [] { return PP_GetTimeStamp(g_acEntrada, g_acSaida); }},
+  };
+  for (const auto& chamada : vBloqueantes) EXPECT_EQ(chamada.fChamar(), 10) << chamada.pcNome;
+  EXPECT_EQ(PP_Open("01"), 14);
+  EXPECT_TRUE(pinvex::Biblioteca().bComandoEmAndamento) << "a refused call changes nothing";
+}
+
+TEST_F(EstadoDasExportacoes, AbortECloseLimpamOComandoEmAndamento) {
+  Abrir(true);
+  EXPECT_EQ(PP_Abort(), 31) << "no PIN pad here to confirm the cancel";
+  EXPECT_FALSE(pinvex::Biblioteca().bComandoEmAndamento);
+  Abrir(true);
+  EXPECT_EQ(PP_Close(g_acEntrada), 31);
+  EXPECT_FALSE(pinvex::Biblioteca().bAberta);
+  EXPECT_FALSE(pinvex::Biblioteca().bComandoEmAndamento);
+}
+
+struct CasoTamanho {
+  const char* pcNome;
+  std::string sEntrada;
+  std::string sTags;
+  std::function<int()> fChamar;
+  int iEsperado;  // 11 refused before sending; 31 went to send
+};
+
+void PrintTo(const CasoTamanho& c, std::ostream* os) { *os << c.pcNome; }
+
+
+class TamanhoDosBlocos : public EstadoDasExportacoes, public ::testing::WithParamInterface<CasoTamanho> {};
+
+TEST_P(TamanhoDosBlocos, SoOQueCabeEmTresDigitosVaiParaOPinpad) {
+  Preencher(g_acEntrada, GetParam().sEntrada);
+  Preencher(g_acTags, GetParam().sTags);
+  Abrir(false);
+  EXPECT_EQ(GetParam().fChamar(), GetParam().iEsperado);
+}
+
+int ChangeParameter() { return PP_ChangeParameter(g_acEntrada); }
+int DisplayEx() { return PP_DisplayEx(g_acEntrada); }
+int TableLoadRec() { return PP_TableLoadRec(g_acEntrada); }
+int FinishChip() { return PP_FinishChip(g_acEntrada, g_acTags, g_acSaida); }
+int ChipDirect() { return PP_ChipDirect(g_acEntrada, g_acSaida); }
+
+// A FinishChip input: a at offset 4 and b at offset 7 + 2a.
+std::string EntradaFinishChip(int iA, int iB) {
+  char acA[8], acB[8];
+  std::snprintf(acA, sizeof acA, "%03d", iA);
+  std::snprintf(acB, sizeof acB, "%03d", iB);
+  return "0000" + std::string(acA) + std::string(2 * static_cast<std::size_t>(iA), 'E') + acB;
+}
+
+// A TableLoadRec input: the count and records whose lengths are given.
+std::string EntradaTableLoadRec(const std::vector<int>& viTamanhos) {
+  char acTexto[8];
+  std::snprintf(acTexto, sizeof acTexto, "%02d", static_cast<int>(viTamanhos.size()));
+  std::string s = acTexto;
+  for (int iTamanho : viTamanhos) {
+    std::snprintf(acTexto, sizeof acTexto, "%03d", iTamanho);
+    s += acTexto + std::string(static_cast<std::size_t>(std::max(0, iTamanho - 3)), 'R');
+  }
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TamanhoDosBlocos,
+    ::testing::Values(
+        CasoTamanho{"ChangeParameter99", "99", "", ChangeParameter, 31},
+        CasoTamanho{"ChangeParameterNegativo", "-9", "", ChangeParameter, 11},
+        CasoTamanho{"DisplayEx996", "996", "", DisplayEx, 31},
+        CasoTamanho{"DisplayEx997", "997", "", DisplayEx, 11},
+        CasoTamanho{"TableLoadRecSoma997", EntradaTableLoadRec({500, 497}), "", TableLoadRec, 31},
+        CasoTamanho{"TableLoadRecSoma998", EntradaTableLoadRec({500, 498}), "", TableLoadRec, 11},
+        CasoTamanho{"TableLoadRecPassaDe999", EntradaTableLoadRec({400, 400, 300}), "", TableLoadRec, 11},
+        CasoTamanho{"TableLoadRecRegistroNegativo", "01-05", "", TableLoadRec, 11},
+        CasoTamanho{"FinishChipCabe", EntradaFinishChip(10, 5), "010", FinishChip, 31},
+        CasoTamanho{"FinishChipBloco1Com999", EntradaFinishChip(494, 1), "000", FinishChip, 31},
+        CasoTamanho{"FinishChipBloco1Com1000", EntradaFinishChip(495, 0), "000", FinishChip, 11},
+        CasoTamanho{"FinishChipTagsCom1001", EntradaFinishChip(1, 0), "499", FinishChip, 11},
+        CasoTamanho{"FinishChipANegativo", "0000-01", "000", FinishChip, 11},
+        CasoTamanho{"ChipDirectForma2Com999", "02497", "", ChipDirect, 31},
+        CasoTamanho{"ChipDirectForma2Com1001", "02498", "", ChipDirect, 11},
+        CasoTamanho{"ChipDirectForma3", "03", "", ChipDirect, 31},
+        CasoTamanho{"ChipDirectOutraForma", "07", "", ChipDirect, 31}),
+    [](const auto& info) { return info.param.pcNome; });
+
+}  // namespace
