@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "DLL/Pinvex/EstadoBiblioteca.h"
+#include "DLL/Pinvex/Execucao.h"
 #include "DLL/Pinvex/Pinpadthread.h"
 #include "DLL/Pinvex/Pinvex.h"
 #include "DLL/Pinvex/Registro.h"
@@ -56,39 +57,10 @@ constexpr std::string_view MN_TABLE_LOAD_END = "TLE";
 constexpr std::string_view MN_GET_TIME_STAMP = "GTS";
 constexpr std::string_view MN_FINISH_CHIP = "FNC";
 
-// Response record: data length at offset 6, data from offset 9.
-constexpr std::size_t POS_TAMANHO_DADOS = 6;
-constexpr std::size_t POS_DADOS = 9;
-
 constexpr int TAM_MENSAGEM = 32;
 constexpr int MAX_CHANGE_PARAMETER = 201;
 
 EstadoBiblioteca& Estado() { return Biblioteca(); }
-
-int VerificarAberta() { return Estado().bAberta ? RET_OK : RET_NAO_ABERTA; }
-
-// The busy check: 15 while closed, 10 while a start/poll command is in progress.
-int VerificarLivre() {
-  if (!Estado().bAberta) return RET_NAO_ABERTA;
-  return Estado().bComandoEmAndamento ? RET_NAO_PERMITIDO : RET_OK;
-}
-
-// Copies the data of the response in the command buffer to the caller's area; returns how many characters.
-std::size_t CopiarDados(char* pcSaida) {
-  const auto& acBuffer = Estado().acBufferComando;
-  const auto iTamanho = static_cast<std::size_t>(std::max(0, LerNumero(acBuffer.data() + POS_TAMANHO_DADOS, 3)));
-  std::memcpy(pcSaida, acBuffer.data() + POS_DADOS, iTamanho);
-  return iTamanho;
-}
-
-// Sends the record, waits for its mnemonic and, after status 0, copies the data where there is an area.
-int Executar(const MontadorRegistro& registro, std::string_view sMnemonico, std::uint32_t iLimiteMs,
-             char* pcSaida) {
-  if (!PinpadSendCommand(registro.Dados(), registro.Tamanho())) return RET_FALHA_COMUNICACAO;
-  const int iStatus = PinpadWaitResponse(sMnemonico.data(), iLimiteMs, nullptr);
-  if (iStatus == RET_OK && pcSaida != nullptr) CopiarDados(pcSaida);
-  return iStatus;
-}
 
 // A command of one block of the first iTamanho characters of pcEntrada (busy check already done).
 int ComandoDeUmBloco(std::string_view sMnemonico, const char* pcEntrada, int iTamanho, std::uint32_t iLimiteMs,
@@ -129,13 +101,6 @@ bool RequisicaoEstendida(const char* pcRequisicao) {
 void EncerrarLink() {
   PinpadThreadStop();
   SerialClose();
-}
-
-// The start/poll engine comes next: until it is in, its functions refuse as not allowed now, and no
-// command is ever in progress.
-int StartPollAindaAusente() {
-  if (int iRet = VerificarAberta()) return iRet;
-  return RET_NAO_PERMITIDO;
 }
 
 }  // namespace
@@ -289,18 +254,3 @@ TEF_EXPORTA int TEF_CHAMADA PP_GetTimeStamp(const char* pcEntrada, char* pcSaida
   return ComandoDeUmBloco(MN_GET_TIME_STAMP, pcEntrada, 2, LIMITE_PADRAO_MS, pcSaida);
 }
 
-TEF_EXPORTA int TEF_CHAMADA PP_StartGetKey() { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_GetKey() { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_StartGetPIN(const char*) { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_GetPIN(char*, char*) { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_StartRemoveCard(const char*) { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_RemoveCard() { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_StartGetCard(std::intptr_t, const char*) { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_GetCard(char*, int, char*) { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_ResumeGetCard() { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_StartGoOnChip(const char*, const char*, const char*) { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_GoOnChip(char*, char*) { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_StartCheckEvent(const char*) { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_CheckEvent(char*) { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_StartGenericCmd(const char*) { return StartPollAindaAusente(); }
-TEF_EXPORTA int TEF_CHAMADA PP_GenericCmd(char*, char*) { return StartPollAindaAusente(); }

@@ -39,6 +39,8 @@ class EstadoDasExportacoes : public ::testing::Test {
   void TearDown() override {
     pinvex::Biblioteca().bAberta = false;
     pinvex::Biblioteca().bComandoEmAndamento = false;
+    pinvex::Biblioteca().iComandoAtual = 0;
+    pinvex::Biblioteca().iContextoLeitura = 0;
   }
   static void Abrir(bool bComandoEmAndamento) {
     pinvex::Biblioteca().bAberta = true;
@@ -186,5 +188,77 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTamanho{"ChipDirectForma3", "03", "", ChipDirect, 31},
         CasoTamanho{"ChipDirectOutraForma", "07", "", ChipDirect, 31}),
     [](const auto& info) { return info.param.pcNome; });
+
+}  // namespace
+
+namespace {
+
+// The start/poll exports, with whether each is a poll and, for the polls, the command it answers to
+// (-1: any command, the generic poll).
+struct ChamadaInicioConsulta {
+  const char* pcNome;
+  std::function<int()> fChamar;
+  bool bConsulta;
+  std::int32_t iComando;
+};
+
+const std::vector<ChamadaInicioConsulta>& InicioConsulta() {
+  static const std::vector<ChamadaInicioConsulta> vChamadas = {
+      {"PP_StartGetKey", [] { return PP_StartGetKey(); }, false, 0},
+      {"PP_GetKey", [] { return PP_GetKey(); }, true, 1},
+      {"PP_StartGetPIN", [] { return PP_StartGetPIN(g_acEntrada); }, false, 0},
+      {"PP_GetPIN", [] { return PP_GetPIN(g_acSaida, g_acTags); }, true, 2},
+      {"PP_StartGetCard", [] { return PP_StartGetCard(7, g_acEntrada); }, false, 0},
+      {"PP_GetCard", [] { return PP_GetCard(g_acSaida, 0, g_acTags); }, true, 3},
+      {"PP_ResumeGetCard", [] { return PP_ResumeGetCard(); }, false, 0},
+      {"PP_StartRemoveCard", [] { return PP_StartRemoveCard(g_acEntrada); }, false, 0},
+      {"PP_RemoveCard", [] { return PP_RemoveCard(); }, true, 4},
+      {"PP_StartGoOnChip", [] { return PP_StartGoOnChip(g_acEntrada, g_acTags, g_acTags); }, false, 0},
+      {"PP_GoOnChip", [] { return PP_GoOnChip(g_acSaida, g_acTags); }, true, 5},
+      {"PP_StartCheckEvent", [] { return PP_StartCheckEvent(g_acEntrada); }, false, 0},
+      {"PP_CheckEvent", [] { return PP_CheckEvent(g_acSaida); }, true, 6},
+      {"PP_StartGenericCmd", [] { return PP_StartGenericCmd(g_acEntrada); }, false, 0},
+      {"PP_GenericCmd", [] { return PP_GenericCmd(g_acSaida, g_acTags); }, true, -1},
+  };
+  return vChamadas;
+}
+
+TEST_F(EstadoDasExportacoes, SemComandoEmAndamentoConsultaDa10EInicioVaiMandar) {
+  Abrir(false);
+  EXPECT_EQ(PP_ResumeGetCard(), 10) << "no card reading to resume";
+  for (const auto& chamada : InicioConsulta()) {
+    // Without a PIN pad a start that got past its checks fails to send (31); so does the resume, as the
+    // failed PP_StartGetCard before it left its context.
+    const int iEsperado = chamada.bConsulta ? 10 : 31;
+    EXPECT_EQ(chamada.fChamar(), iEsperado) << chamada.pcNome;
+    EXPECT_FALSE(pinvex::Biblioteca().bComandoEmAndamento) << chamada.pcNome;
+  }
+}
+
+// Each command in progress: only its own poll (and the generic one) looks for an answer, which with no
+// answer queued is 1; every other start/poll export is refused with 10 and changes nothing.
+TEST_F(EstadoDasExportacoes, ComandoEmAndamentoSoAceitaASuaConsulta) {
+  for (std::int32_t iComando = 1; iComando <= 6; ++iComando) {
+    for (const auto& chamada : InicioConsulta()) {
+      Abrir(true);
+      pinvex::Biblioteca().iComandoAtual = iComando;
+      const bool bSua = chamada.bConsulta && (chamada.iComando == iComando || chamada.iComando == -1);
+      EXPECT_EQ(chamada.fChamar(), bSua ? 1 : 10) << chamada.pcNome << " during command " << iComando;
+      EXPECT_TRUE(pinvex::Biblioteca().bComandoEmAndamento) << chamada.pcNome;
+      EXPECT_EQ(pinvex::Biblioteca().iComandoAtual, iComando) << chamada.pcNome;
+    }
+  }
+}
+
+// The card reading's context is kept before the start sends, even when the send then fails.
+TEST_F(EstadoDasExportacoes, StartGetCardGuardaOContextoMesmoSemEnviar) {
+  Abrir(false);
+  Preencher(g_acEntrada, "01" + std::string(36, 'x') + "01" + "ABCD");
+  EXPECT_EQ(PP_StartGetCard(1234, g_acEntrada), 31);
+  EXPECT_EQ(pinvex::Biblioteca().iContextoLeitura, 1234);
+  EXPECT_EQ(std::string(pinvex::Biblioteca().acEntradaLeitura.data(), 45),
+            "01" + std::string(36, 'x') + "01" + "ABCD" + std::string(1, '\0'))
+      << "exactly the 44 characters of the block";
+}
 
 }  // namespace

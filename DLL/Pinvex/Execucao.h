@@ -1,0 +1,23 @@
+// What every export does around its command: the open and busy checks, sending a record and waiting for
+// its answer, and copying the answer's data to the caller.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "DLL/Pinvex/Registro.h"
+
+namespace pinvex {
+
+// 15 while closed, else 0.
+int VerificarAberta();
+// The busy check: 15 while closed, 10 while a start/poll command is in progress, else 0.
+int VerificarLivre();
+// Copies the data of the response in the command buffer to the caller's area; returns how many characters.
+std::size_t CopiarDados(char* pcSaida);
+// Sends the record, waits for its mnemonic and, after status 0, copies the data where there is an area.
+int Executar(const MontadorRegistro& registro, std::string_view sMnemonico, std::uint32_t iLimiteMs,
+             char* pcSaida);
+
+}  // namespace pinvex
