@@ -16,4 +16,10 @@ mkdir -p "$trabalho/portas"
 pid_pinpad=$!
 for _ in $(seq 100); do [ -e "$trabalho/portas/COM1" ] && break; sleep 0.05; done
 
-PORTAS_SERIAIS="$trabalho/portas" "$bin/DemoVenda" 1
+# The PIN pad library finds the table source of network 01 in Pinvex.ini of the Windows directory; the
+# source serves the demo tables.
+mkdir -p "$trabalho/windows"
+printf '[TEF01]\r\nLibs=FonteTabelas.dll\r\n' > "$trabalho/windows/Pinvex.ini"
+
+PORTAS_SERIAIS="$trabalho/portas" WINDIR="$trabalho/windows" \
+  FONTE_TABELAS="$raiz/ferramentas/FonteTabelas/tabelas-demo.txt" "$bin/DemoVenda" 1

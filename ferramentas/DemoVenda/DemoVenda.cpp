@@ -1,10 +1,13 @@
 // DemoVenda <porta>: talks to the PIN pad on COM<porta> the way a point-of-sale client does: loads
 // "Pinvex.dll" by name, finds each PP_ function by name, opens, asks for the PIN pad's information, shows a
-// text and closes, printing each call and what the PIN pad answered.
+// text, reads a card (start, then polls that print the PIN pad's notifications) and closes, printing each
+// call and what the PIN pad answered.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "DLL/Pinvex/Pinvex.h"
 #include "plataforma/biblioteca.h"
@@ -17,10 +20,23 @@ constexpr const char* TEXTO_FECHAMENTO = "    OBRIGADO    ";                  //
 constexpr std::size_t TAM_MENSAGEM = 32;
 constexpr std::size_t TAM_RESPOSTA = 1024;
 
+// The card reading: network 01, credit (99), R$ 12,34, the sale's date and time, the timestamp of the
+// tables the sale expects (the PIN pad asks for them when it holds others), no table entries.
+constexpr const char* ENTRADA_LEITURA = "01" "99" "000000001234" "261214" "153000" "2612140001" "00";
+// Handed by the library to the table source, which only records it.
+constexpr std::intptr_t CONTEXTO_LEITURA = 1;
+constexpr int PARAMETRO_TABELAS = 0;
+// A person takes seconds to present a card; a poll every 50 ms is plenty.
+constexpr auto INTERVALO_CONSULTA = std::chrono::milliseconds(50);
+constexpr int RET_PROCESSANDO = 1;
+constexpr int RET_NOTIFICACAO = 2;
+
 struct FuncoesPinvex {
   decltype(&PP_Open) pOpen = nullptr;
   decltype(&PP_GetInfo) pGetInfo = nullptr;
   decltype(&PP_Display) pDisplay = nullptr;
+  decltype(&PP_StartGetCard) pStartGetCard = nullptr;
+  decltype(&PP_GetCard) pGetCard = nullptr;
   decltype(&PP_Close) pClose = nullptr;
 };
 
@@ -38,6 +54,33 @@ std::string Mensagem(const char* pcTexto) {
 }
 
 void Mostrar(const char* pcChamada, int iRetorno) { std::printf("%-28s -> %d\n", pcChamada, iRetorno); }
+
+// Starts the card reading and polls it to its end, printing each notification; returns the final result.
+int LerCartao(const FuncoesPinvex& stPP) {
+  int iRetorno = stPP.pStartGetCard(CONTEXTO_LEITURA, ENTRADA_LEITURA);
+  Mostrar("PP_StartGetCard", iRetorno);
+  if (iRetorno != 0) return iRetorno;
+
+  char acCartao[TAM_RESPOSTA + 1] = {};
+  char acNotificacao[TAM_MENSAGEM + 1] = {};
+  int iConsultas = 0;
+  for (;;) {
+    iRetorno = stPP.pGetCard(acCartao, PARAMETRO_TABELAS, acNotificacao);
+    ++iConsultas;
+    if (iRetorno == RET_NOTIFICACAO) {
+      std::printf("  aviso do PIN pad: \"%.32s\"\n", acNotificacao);
+      continue;
+    }
+    if (iRetorno != RET_PROCESSANDO) break;
+    std::this_thread::sleep_for(INTERVALO_CONSULTA);
+  }
+  std::printf("%-28s -> %d (%d consultas)\n", "PP_GetCard", iRetorno, iConsultas);
+  if (iRetorno == 0) {
+    std::printf("  resposta (%zu caracteres): \"%s\"\n", std::strlen(acCartao), acCartao);
+    std::printf("  tipo do cartão: %.2s\n", acCartao);
+  }
+  return iRetorno;
+}
 
 }  // namespace
 
@@ -61,7 +104,8 @@ int main(int argc, char** argv) {
   std::printf("%s carregada de %s\n", NOME_BIBLIOTECA, pBiblioteca->Caminho().c_str());
   FuncoesPinvex stPP;
   if (!Ligar(*pBiblioteca, "PP_Open", stPP.pOpen) || !Ligar(*pBiblioteca, "PP_GetInfo", stPP.pGetInfo) ||
-      !Ligar(*pBiblioteca, "PP_Display", stPP.pDisplay) || !Ligar(*pBiblioteca, "PP_Close", stPP.pClose))
+      !Ligar(*pBiblioteca, "PP_Display", stPP.pDisplay) || !Ligar(*pBiblioteca, "PP_Close", stPP.pClose) ||
+      !Ligar(*pBiblioteca, "PP_StartGetCard", stPP.pStartGetCard) || !Ligar(*pBiblioteca, "PP_GetCard", stPP.pGetCard))
     return 1;
 
   // Plain open request: the port as two digits and a NUL.
@@ -84,8 +128,10 @@ int main(int argc, char** argv) {
   Mostrar("PP_Display", iRetorno);
   std::printf("  texto mostrado: \"%s\"\n", sDisplay.c_str());
 
+  const int iLeitura = LerCartao(stPP);
+
   const std::string sFechamento = Mensagem(TEXTO_FECHAMENTO);
   iRetorno = stPP.pClose(sFechamento.c_str());
   Mostrar("PP_Close", iRetorno);
-  return iRetorno == 0 ? 0 : 1;
+  return iRetorno == 0 && iLeitura == 0 ? 0 : 1;
 }
