@@ -46,6 +46,8 @@ struct Pinvex {
   decltype(&PP_Close) pClose = nullptr;
   decltype(&PP_GetInfo) pGetInfo = nullptr;
   decltype(&PP_Display) pDisplay = nullptr;
+  decltype(&PP_StartGetCard) pStartGetCard = nullptr;
+  decltype(&PP_GetCard) pGetCard = nullptr;
 
   Pinvex() {
     std::string sErro;
@@ -55,6 +57,8 @@ struct Pinvex {
     Ligar("PP_Close", pClose);
     Ligar("PP_GetInfo", pGetInfo);
     Ligar("PP_Display", pDisplay);
+    Ligar("PP_StartGetCard", pStartGetCard);
+    Ligar("PP_GetCard", pGetCard);
   }
 
  private:
