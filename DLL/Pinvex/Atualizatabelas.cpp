@@ -158,8 +158,11 @@ bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std:
       const std::int32_t iRet = pGetTable(uiContexto, sPedido.data(), pResposta->data(), iValor);
       if (iRet < 0) return false;
       if (iRet == 0) break;
-      const auto iTamanho = static_cast<std::size_t>(std::max(0, LerNumero(pResposta->data(), TAM_CAMPO_TAMANHO)));
-      vsRegistros.emplace_back(pResposta->data(), iTamanho);
+      // A record shorter than its own length field says a broken source; loading it would send a record
+      // whose length the table export reads past its end.
+      const int iTamanho = LerNumero(pResposta->data(), TAM_CAMPO_TAMANHO);
+      if (iTamanho < static_cast<int>(TAM_CAMPO_TAMANHO)) return false;
+      vsRegistros.emplace_back(pResposta->data(), static_cast<std::size_t>(iTamanho));
     }
   }
   return true;

@@ -30,7 +30,8 @@ CodigoFabricante FabricanteDaInformacao(std::string_view sInformacao);
 // The table source's function: context value, 17-character request, 10240-byte answer area, integer.
 using FuncaoGetTable = std::int32_t(TEF_CHAMADA*)(std::uint32_t, const char*, char*, std::int32_t);
 
-// All records of tables 1, 2 and 3, in that order, as TEF_GetTable gives them. False when it fails.
+// All records of tables 1, 2 and 3, in that order, as TEF_GetTable gives them. False when it fails or
+// places a record shorter than its three-digit length field.
 bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std::uint32_t uiContexto,
                      std::int32_t iValor, std::vector<std::string>& vsRegistros);
 

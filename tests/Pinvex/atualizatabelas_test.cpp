@@ -94,6 +94,12 @@ TEST_F(BuscaDeRegistros, FalhaDaFonteParaTudo) {
   EXPECT_EQ(m_fonte.vsPedidos.size(), 3u) << "nothing asked after the failure";
 }
 
+TEST_F(BuscaDeRegistros, RegistroSemTamanhoEFalhaDaFonte) {
+  m_fonte.avsTabelas = {{{"009101AAA", "xx"}, {}, {}}};
+  std::vector<std::string> vsRegistros;
+  EXPECT_FALSE(pinvex::BuscarRegistros(GetTableFalsa, "2612141530", 0, 0, vsRegistros));
+}
+
 // The request has two digits for the record number: a table stops at its 99th record.
 TEST_F(BuscaDeRegistros, TabelaParaNoRegistro99) {
   m_fonte.avsTabelas[0].assign(120, "006101");
