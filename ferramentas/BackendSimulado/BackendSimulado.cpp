@@ -240,6 +240,8 @@ bool BackendSimulado::Inicia(std::string& sErro) {
   }
   // The socket already listens, so requests wait in its queue until the loop below takes them.
   e.tServidor = std::thread([&e] { e.pServidor->listen_after_bind(); });
+  // stop() only reaches a loop that has started; wait for it so that Para never misses it.
+  while (!e.pServidor->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
