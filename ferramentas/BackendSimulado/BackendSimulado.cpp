@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -103,28 +103,40 @@ struct BackendSimulado::Estado {
 
   void Atende(const httplib::Request& req, httplib::Response& res) {
     Registra(req);
-    static const std::regex reRedirecionamento(R"(^/redir/(\d+)(/.*)$)");
-    static const std::regex reRota(R"(^(?:.*/)?(Login|Config|Download/(.+))$)");
-    std::smatch m;
-    if (std::regex_match(req.path, m, reRedirecionamento)) {
-      const int iRestantes = std::stoi(m[1].str());
-      const std::string sResto = m[2].str();
-      const std::string sDestino =
-          iRestantes > 1 ? PREFIXO_REDIRECIONAMENTO + std::to_string(iRestantes - 1) + sResto : sResto;
-      std::lock_guard trava(mtx);
-      res.status = iStatusRedirecionamento;
-      res.set_header("Location", sDestino);
-      return;
-    }
-    if (!std::regex_match(req.path, m, reRota)) {
+    if (req.path.starts_with(PREFIXO_REDIRECIONAMENTO)) return Redireciona(req.path, res);
+    // The route is the end of the path, whatever prefix the base address puts in front.
+    const std::string& sCaminho = req.path;
+    constexpr std::string_view DOWNLOAD = "/Download/";
+    const auto iDownload = sCaminho.find(DOWNLOAD);
+    const bool bLogin = sCaminho.ends_with("/Login");
+    const bool bConfig = sCaminho.ends_with("/Config");
+    if (iDownload == std::string::npos && !bLogin && !bConfig) {
       res.status = 404;
       return;
     }
-    const std::string sRota = m[1].str();
-    if (sRota == "Login" && req.method == "POST") return Login(req, res);
-    if (sRota == "Config" && req.method == "GET") return Config(req, res);
-    if (sRota.starts_with("Download/") && req.method == "GET") return Download(m[2].str(), res);
+    if (iDownload != std::string::npos && req.method == "GET") {
+      return Download(sCaminho.substr(iDownload + DOWNLOAD.size()), res);
+    }
+    if (bLogin && req.method == "POST") return Login(req, res);
+    if (bConfig && req.method == "GET") return Config(req, res);
     res.status = 405;
+  }
+
+  // "/redir/<n>/<rest>": one step of a chain of n redirects that ends at "/<rest>".
+  void Redireciona(const std::string& sCaminho, httplib::Response& res) {
+    const std::string_view sDepois = std::string_view(sCaminho).substr(std::string_view(PREFIXO_REDIRECIONAMENTO).size());
+    int iRestantes = 0;
+    const auto [pFim, eErro] = std::from_chars(sDepois.data(), sDepois.data() + sDepois.size(), iRestantes);
+    if (eErro != std::errc{} || pFim == sDepois.data() + sDepois.size() || *pFim != '/' || iRestantes < 1) {
+      res.status = 404;
+      return;
+    }
+    const std::string sResto(pFim, sDepois.data() + sDepois.size());
+    const std::string sDestino =
+        iRestantes > 1 ? PREFIXO_REDIRECIONAMENTO + std::to_string(iRestantes - 1) + sResto : sResto;
+    std::lock_guard trava(mtx);
+    res.status = iStatusRedirecionamento;
+    res.set_header("Location", sDestino);
   }
 
   void Login(const httplib::Request& req, httplib::Response& res) {

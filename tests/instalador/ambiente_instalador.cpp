@@ -30,6 +30,15 @@ constexpr const char* VARIAVEIS_REMOVIDAS[] = {"http_proxy", "https_proxy", "HTT
 
 }  // namespace
 
+bool SegueMascara(std::string_view sTexto, std::string_view sMascara) {
+  if (sTexto.size() != sMascara.size()) return false;
+  for (std::size_t i = 0; i < sTexto.size(); ++i) {
+    const bool bDigito = sTexto[i] >= '0' && sTexto[i] <= '9';
+    if (sMascara[i] == '9' ? !bDigito : sTexto[i] != sMascara[i]) return false;
+  }
+  return true;
+}
+
 std::string LeArquivo(const fs::path& sCaminho) {
   std::ifstream arquivo(sCaminho, std::ios::binary);
   std::ostringstream oTexto;

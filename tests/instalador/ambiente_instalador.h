@@ -21,6 +21,10 @@ struct ResultadoExecucao {
   std::string sErros;
 };
 
+// True when sTexto has the length of sMascara and agrees with it, where each '9' of the mask stands for
+// any decimal digit ("9999/99/99" for a date).
+bool SegueMascara(std::string_view sTexto, std::string_view sMascara);
+
 std::string LeArquivo(const std::filesystem::path& sCaminho);
 void GravaArquivo(const std::filesystem::path& sCaminho, const std::string& sConteudo);
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "ambiente_instalador.h"
 
@@ -10,6 +9,17 @@ namespace teste_instalador {
 namespace {
 
 namespace fs = std::filesystem;
+
+// One warning line: local date and time, a blank, the text with a cause between sAntes and sDepois.
+bool EAviso(const std::string& sErros, const std::string& sAntes, const std::string& sDepois) {
+  constexpr std::string_view MOMENTO = "9999/99/99 99:99:99 ";
+  if (sErros.size() < MOMENTO.size() || !SegueMascara(std::string_view(sErros).substr(0, MOMENTO.size()), MOMENTO)) {
+    return false;
+  }
+  const std::string_view sResto = std::string_view(sErros).substr(MOMENTO.size());
+  return sResto.starts_with(sAntes) && sResto.ends_with(sDepois + "\n") &&
+         sResto.size() > sAntes.size() + sDepois.size() + 1 && sResto.find('\n') == sResto.size() - 1;
+}
 
 std::vector<std::string> Verbo(const std::string& sVerbo) {
   if (sVerbo == "login") return {"login", "123", "segredo", "7"};
@@ -47,9 +57,8 @@ TEST_P(BiscoitosForaDeForma, AvisoEArmazemVazio) {
   GravaArquivo(pasta.Arquivo("cookies.txt"), GetParam().pcTexto);
   const auto stResultado = pasta.Executa(Verbo("download"));
   EXPECT_EQ(stResultado.iStatus, 0);
-  const std::regex reAviso(
-      R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d warning: discarding cookies in invalid format \(error: [^\n]+\)\n)");
-  EXPECT_TRUE(std::regex_match(stResultado.sErros, reAviso)) << stResultado.sErros;
+  EXPECT_TRUE(EAviso(stResultado.sErros, "warning: discarding cookies in invalid format (error: ", ")"))
+      << stResultado.sErros;
   EXPECT_EQ(RequisicoesPara("/Download/nota.txt").at(0).Cabecalho("Cookie"), "");
   EXPECT_EQ(LeArquivo(pasta.Arquivo("cookies.txt")), GetParam().pcTexto);
 }
@@ -104,9 +113,8 @@ TEST_F(InstaladorE2E, ArquivoIlegivelAoSalvarEIgnoradoComAviso) {
   const auto stResultado =
       pasta.ExecutaComFundo("sleep 0.5; printf quebrado > cookies.txt", {"login", CNPJ, SENHA, "7"});
   EXPECT_EQ(stResultado.iStatus, 0);
-  const std::regex reAviso(
-      R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d cannot read cookie file to merge it; ignoring it: [^\n]+\n)");
-  EXPECT_TRUE(std::regex_match(stResultado.sErros, reAviso)) << stResultado.sErros;
+  EXPECT_TRUE(EAviso(stResultado.sErros, "cannot read cookie file to merge it; ignoring it: ", ""))
+      << stResultado.sErros;
   const auto jLista = nlohmann::json::parse(LeArquivo(pasta.Arquivo("cookies.txt")));
   EXPECT_EQ(jLista.size(), 2u);
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "ambiente_instalador.h"
 
@@ -120,9 +119,11 @@ TEST_F(InstaladorE2E, BiscoitoDeSessaoGuardadoEEnviadoNaProximaExecucao) {
   EXPECT_EQ((*pSessao)["Domain"], "127.0.0.1");
   EXPECT_EQ((*pSessao)["Path"], "/");
   EXPECT_EQ((*pSessao)["CanonicalHost"], "127.0.0.1");
-  const std::regex reMomento(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{1,9})?(Z|[+-]\d\d:\d\d))");
+  // RFC 3339 in UTC, with a fraction of a second when it is not zero.
   for (const char* pcMembro : {"Creation", "LastAccess", "Updated"}) {
-    EXPECT_TRUE(std::regex_match((*pSessao)[pcMembro].get<std::string>(), reMomento)) << pcMembro;
+    const std::string sMomento = (*pSessao)[pcMembro].get<std::string>();
+    EXPECT_TRUE(SegueMascara(sMomento.substr(0, 19), "9999-99-99T99:99:99") && sMomento.ends_with("Z"))
+        << pcMembro << ": " << sMomento;
   }
   const auto* pLoja = Biscoito(jLista, "Loja123");
   ASSERT_NE(pLoja, nullptr);
