@@ -76,20 +76,24 @@ struct BackendSimulado::Estado {
   std::map<std::string, std::string> mLojas;  // CNPJ -> password
   std::array<int, 3> aStatusForcado{};
   std::array<std::chrono::milliseconds, 3> aAtraso{};
+  std::array<std::function<void()>, 3> aAcoes;
   int iStatusRedirecionamento = 302;
   std::string sConfiguracao = CONFIGURACAO_PADRAO;
   std::vector<RequisicaoRegistrada> vRequisicoes;
   std::vector<std::string> vSessoes;
 
-  // Forced status and delay of a route, read under the lock; the wait happens outside it.
+  // Action, forced status and delay of a route, read under the lock; the wait happens outside it.
   int PreparaRota(Rota eRota) {
     std::chrono::milliseconds tAtraso;
     int iStatus;
+    std::function<void()> fAcao;
     {
       std::lock_guard trava(mtx);
       tAtraso = aAtraso[IndiceRota(eRota)];
       iStatus = aStatusForcado[IndiceRota(eRota)];
+      fAcao = aAcoes[IndiceRota(eRota)];
     }
+    if (fAcao) fAcao();
     if (tAtraso.count() > 0) std::this_thread::sleep_for(tAtraso);
     return iStatus;
   }
@@ -286,6 +290,11 @@ void BackendSimulado::ForcaStatus(Rota eRota, int iStatus) {
 void BackendSimulado::DefineAtraso(Rota eRota, std::chrono::milliseconds tAtraso) {
   std::lock_guard trava(m_pEstado->mtx);
   m_pEstado->aAtraso[IndiceRota(eRota)] = tAtraso;
+}
+
+void BackendSimulado::AoAtender(Rota eRota, std::function<void()> fAcao) {
+  std::lock_guard trava(m_pEstado->mtx);
+  m_pEstado->aAcoes[IndiceRota(eRota)] = std::move(fAcao);
 }
 
 void BackendSimulado::DefineStatusRedirecionamento(int iStatus) {

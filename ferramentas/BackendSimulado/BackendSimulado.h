@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,9 @@ class BackendSimulado {
   void ForcaStatus(Rota eRota, int iStatus);
   // Waits this long before answering the route.
   void DefineAtraso(Rota eRota, std::chrono::milliseconds tAtraso);
+  // Runs fAcao (on a server thread) each time the route is asked, before it is answered: a test can
+  // change the world between the client's request and its reply.
+  void AoAtender(Rota eRota, std::function<void()> fAcao);
   // Status of the redirects of "/redir/" (302 unless told).
   void DefineStatusRedirecionamento(int iStatus);
   // The JSON object that "Config" answers.

@@ -107,11 +107,11 @@ TEST_F(InstaladorE2E, SalvarMesclaComORegistroMaisNovoDoArquivo) {
 }
 
 // The file is readable when the login opens the store and broken when it saves (another program wrote
-// it while the backend took its time): the save goes on without it and says so.
+// it while the backend was answering): the save goes on without it and says so.
 TEST_F(InstaladorE2E, ArquivoIlegivelAoSalvarEIgnoradoComAviso) {
-  pBackend->DefineAtraso(backend_simulado::Rota::Login, std::chrono::milliseconds(1500));
-  const auto stResultado =
-      pasta.ExecutaComFundo("sleep 0.5; printf quebrado > cookies.txt", {"login", CNPJ, SENHA, "7"});
+  const auto sArquivo = pasta.Arquivo("cookies.txt");
+  pBackend->AoAtender(backend_simulado::Rota::Login, [sArquivo] { GravaArquivo(sArquivo, "quebrado"); });
+  const auto stResultado = pasta.Executa({"login", CNPJ, SENHA, "7"});
   EXPECT_EQ(stResultado.iStatus, 0);
   EXPECT_TRUE(EAviso(stResultado.sErros, "cannot read cookie file to merge it; ignoring it: ", ""))
       << stResultado.sErros;
