@@ -1,0 +1,85 @@
+// The debug trace written from two threads at once: every line reaches the file whole, in plain text
+// and enciphered.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DLL/Pinvex/BlocoTrace.h"
+#include "DLL/Pinvex/Trace.h"
+#include "tests/Pinvex/trace_auxiliar.h"
+
+namespace {
+
+using namespace teste_trace;
+
+constexpr int LINHAS_POR_THREAD = 1500;
+
+// The text of an enciphered file, read back with the library's own block format.
+std::string TextoDecifrado(const std::string& sCifrado) {
+  pinvex::CifraTrace cifra;
+  std::string sTexto;
+  for (std::size_t i = 0; i + pinvex::TAM_BLOCO_TRACE <= sCifrado.size(); i += pinvex::TAM_BLOCO_TRACE) {
+    pinvex::BlocoTrace bloco;
+    std::copy_n(sCifrado.data() + i, bloco.size(), bloco.begin());
+    EXPECT_TRUE(cifra.Decifrar(bloco));
+    const auto pedaco = pinvex::PedacoDoBloco(bloco);
+    sTexto.append(pedaco.begin(), pedaco.end());
+  }
+  return sTexto;
+}
+
+class DebugEmDuasThreads : public TraceTeste, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DebugEmDuasThreads, LinhasInteiras) {
+  const bool bTextoPlano = GetParam();
+  pinvex::DefinirTextoPlano(bTextoPlano);
+  const std::string sDebug = m_pasta / "pinpad.log";
+  pinvex::AbrirTraces(sDebug, m_pasta / "serial.log");
+  // Small enough that the file is moved to its backup a few times while both threads write.
+  pinvex::DefinirLimiteTamanhoTrace(bTextoPlano ? 20000 : 60000);
+  const auto Escrever = [](char cThread) {
+    for (int i = 0; i < LINHAS_POR_THREAD; ++i) pinvex::print_debug("thread %c linha %04d fim\n", cThread, i);
+  };
+  std::thread outra(Escrever, 'B');
+  Escrever('A');
+  // The serial trace from the port's owner, meanwhile.
+  for (int i = 0; i < 100; ++i) pinvex::SerialTraceRecebido(static_cast<std::uint8_t>(i));
+  outra.join();
+  pinvex::FecharTraces();
+
+  std::string sTexto;
+  for (const std::string& sArquivo : {m_pasta / "pinpadAnt.log", sDebug}) {
+    const std::string sConteudo = LerArquivo(sArquivo);
+    sTexto += bTextoPlano ? sConteudo : TextoDecifrado(sConteudo);
+  }
+  // The backup keeps only the last rotation, so count what each file holds: each line whole, and each
+  // thread's lines in order.
+  std::istringstream linhas(sTexto);
+  std::map<char, int> ultimaLinha{{'A', -1}, {'B', -1}};
+  int iLinhas = 0;
+  for (std::string sLinha; std::getline(linhas, sLinha);) {
+    if (sLinha.rfind("thread ", 0) != 0) continue;
+    ++iLinhas;
+    char cThread = 0;
+    int iNumero = -1;
+    char acFim[4] = {};
+    ASSERT_EQ(std::sscanf(sLinha.c_str(), "thread %c linha %d %3s", &cThread, &iNumero, acFim), 3) << sLinha;
+    ASSERT_STREQ(acFim, "fim") << sLinha;
+    ASSERT_EQ(sLinha.size(), std::string("thread A linha 0000 fim").size()) << sLinha;
+    ASSERT_TRUE(ultimaLinha.count(cThread)) << sLinha;
+    EXPECT_GT(iNumero, ultimaLinha[cThread]) << sLinha;
+    ultimaLinha[cThread] = iNumero;
+  }
+  EXPECT_GT(iLinhas, 0);
+  EXPECT_EQ(ultimaLinha['A'], LINHAS_POR_THREAD - 1);
+  EXPECT_EQ(ultimaLinha['B'], LINHAS_POR_THREAD - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, DebugEmDuasThreads, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "TextoPlano" : "Cifrado"); });
+
+}  // namespace
