@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +32,19 @@ struct Recebido {
   std::uint8_t cControle = 0; // control bytes: the byte
 };
 
+// The tables that "TLI", "TLR" and "TLE" loaded for one network index.
+struct TabelasRede {
+  std::string sTimestamp;               // the 10 characters given by "TLI"
+  std::vector<std::string> vsRegistros;  // each record whole, its three-digit length included
+};
+
 class PinpadVirtual {
  public:
   struct Opcoes {
     std::string sCaminhoLink;      // link to the pseudo-terminal to create (e.g. <dir>/COM1); replaced if present
     std::string sArquivoCenario;   // optional scenario file (format in README.md of this folder)
-    bool bTempoDeLinha = false;    // keep the wire timing of 19200 baud (about 0.52 ms per byte) both ways
+    bool bTempoDeLinha = false;    // keep the wire timing of 19200 baud (about 0.52 ms per byte) in what
+                                   // it sends; the host's bytes took their time on the host's own side
   };
 
   // Creates the pseudo-terminal and the link and starts answering. Throws std::runtime_error on failure.
@@ -55,6 +63,8 @@ class PinpadVirtual {
   // mnemonic, each after the given pause.
   void DefinirNotificacoes(const std::string& sMnemonico, const std::vector<std::string>& vsTextos,
                            std::uint32_t iIntervaloMs);
+  // A pause after the ACK before answering this mnemonic, keeping the answer it has (its default too).
+  void DefinirAtraso(const std::string& sMnemonico, std::uint32_t iAtrasoMs);
 
   // Faults. Each applies to the next frames (or the next CAN) and then wears off.
   void NakNosProximos(int iQuadros);               // answer NAK instead of ACK (the frame is not taken)
@@ -77,6 +87,9 @@ class PinpadVirtual {
   void LimparRegistro();
   // Waits until at least iQuantos entries are recorded or iLimiteMs passes; true when they are.
   bool AguardarRecebidos(std::size_t iQuantos, std::uint32_t iLimiteMs) const;
+
+  // What the table loads left in the PIN pad, by network index (a "TLE" without "TLR" removes its entry).
+  std::map<int, TabelasRede> Tabelas() const;
 
  private:
   struct Estado;
