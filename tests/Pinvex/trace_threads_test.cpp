@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,15 +33,23 @@ std::string TextoDecifrado(const std::string& sCifrado) {
   return sTexto;
 }
 
-class DebugEmDuasThreads : public TraceTeste, public ::testing::WithParamInterface<bool> {};
+struct CasoThreads {
+  const char* pcNome;
+  bool bTextoPlano;
+  std::uintmax_t iLimite;  // small: the file is moved to its backup several times while both write
+};
+
+void PrintTo(const CasoThreads& caso, std::ostream* pSaida) { *pSaida << caso.pcNome; }
+
+class DebugEmDuasThreads : public TraceTeste, public ::testing::WithParamInterface<CasoThreads> {};
 
 TEST_P(DebugEmDuasThreads, LinhasInteiras) {
-  const bool bTextoPlano = GetParam();
+  const bool bTextoPlano = GetParam().bTextoPlano;
+  const bool bComRotacao = GetParam().iLimite < pinvex::LIMITE_TAMANHO_TRACE;
   pinvex::DefinirTextoPlano(bTextoPlano);
   const std::string sDebug = m_pasta / "pinpad.log";
   pinvex::AbrirTraces(sDebug, m_pasta / "serial.log");
-  // Small enough that the file is moved to its backup a few times while both threads write.
-  pinvex::DefinirLimiteTamanhoTrace(bTextoPlano ? 20000 : 60000);
+  pinvex::DefinirLimiteTamanhoTrace(GetParam().iLimite);
   const auto Escrever = [](char cThread) {
     for (int i = 0; i < LINHAS_POR_THREAD; ++i) pinvex::print_debug("thread %c linha %04d fim\n", cThread, i);
   };
@@ -56,14 +65,13 @@ TEST_P(DebugEmDuasThreads, LinhasInteiras) {
     const std::string sConteudo = LerArquivo(sArquivo);
     sTexto += bTextoPlano ? sConteudo : TextoDecifrado(sConteudo);
   }
-  // The backup keeps only the last rotation, so count what each file holds: each line whole, and each
-  // thread's lines in order.
+  // Each line whole, and each thread's lines in order. With rotations the backup keeps only the last
+  // one, so only without them must every line be there.
   std::istringstream linhas(sTexto);
   std::map<char, int> ultimaLinha{{'A', -1}, {'B', -1}};
-  int iLinhas = 0;
+  std::map<char, int> linhasPorThread;
   for (std::string sLinha; std::getline(linhas, sLinha);) {
     if (sLinha.rfind("thread ", 0) != 0) continue;
-    ++iLinhas;
     char cThread = 0;
     int iNumero = -1;
     char acFim[4] = {};
@@ -73,13 +81,23 @@ TEST_P(DebugEmDuasThreads, LinhasInteiras) {
     ASSERT_TRUE(ultimaLinha.count(cThread)) << sLinha;
     EXPECT_GT(iNumero, ultimaLinha[cThread]) << sLinha;
     ultimaLinha[cThread] = iNumero;
+    ++linhasPorThread[cThread];
   }
-  EXPECT_GT(iLinhas, 0);
-  EXPECT_EQ(ultimaLinha['A'], LINHAS_POR_THREAD - 1);
-  EXPECT_EQ(ultimaLinha['B'], LINHAS_POR_THREAD - 1);
+  if (bComRotacao) {
+    EXPECT_TRUE(fs::exists(m_pasta / "pinpadAnt.log"));
+    EXPECT_GT(linhasPorThread['A'] + linhasPorThread['B'], 0);
+  } else {
+    EXPECT_EQ(linhasPorThread['A'], LINHAS_POR_THREAD);
+    EXPECT_EQ(linhasPorThread['B'], LINHAS_POR_THREAD);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formas, DebugEmDuasThreads, ::testing::Values(true, false),
-                         [](const auto& info) { return std::string(info.param ? "TextoPlano" : "Cifrado"); });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DebugEmDuasThreads,
+    ::testing::Values(CasoThreads{"TextoPlano", true, pinvex::LIMITE_TAMANHO_TRACE},
+                      CasoThreads{"Cifrado", false, pinvex::LIMITE_TAMANHO_TRACE},
+                      CasoThreads{"TextoPlanoComRotacao", true, 20000},
+                      CasoThreads{"CifradoComRotacao", false, 60000}),
+    [](const auto& info) { return std::string(info.param.pcNome); });
 
 }  // namespace
