@@ -232,8 +232,8 @@ class ArquivoTrace {
     std::lock_guard trava(g_mutexCifra);
     if (!g_cifra) g_cifra.emplace();
     for (std::size_t iInicio = 0; iInicio < bytes.size(); iInicio += TAM_MAX_PEDACO_TRACE) {
-      BlocoTrace bloco = MontarBlocoTrace(bytes.subspan(iInicio, std::min(TAM_MAX_PEDACO_TRACE, bytes.size() - iInicio)),
-                                          m_iContadorPreenchimento);
+      const std::size_t iPedaco = std::min(TAM_MAX_PEDACO_TRACE, bytes.size() - iInicio);
+      BlocoTrace bloco = MontarBlocoTrace(bytes.subspan(iInicio, iPedaco), m_iContadorPreenchimento);
       if (!g_cifra->Cifrar(bloco)) return;
       m_iTamanho += std::fwrite(bloco.data(), 1, bloco.size(), m_pArquivo);
     }

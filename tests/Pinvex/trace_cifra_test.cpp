@@ -22,7 +22,8 @@ using Bloco = std::array<std::uint8_t, 8>;
 Bloco ChaveDaCompilacao() {
   const std::string sHexa = PINVEX_CHAVE_TRACE;
   Bloco chave{};
-  for (std::size_t i = 0; i < chave.size(); ++i) chave[i] = static_cast<std::uint8_t>(std::stoi(sHexa.substr(2 * i, 2), nullptr, 16));
+  for (std::size_t i = 0; i < chave.size(); ++i)
+    chave[i] = static_cast<std::uint8_t>(std::stoi(sHexa.substr(2 * i, 2), nullptr, 16));
   return chave;
 }
 
