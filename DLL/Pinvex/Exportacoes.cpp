@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "DLL/Pinvex/ConfiguracaoPinvex.h"
 #include "DLL/Pinvex/EstadoBiblioteca.h"
 #include "DLL/Pinvex/Execucao.h"
 #include "DLL/Pinvex/Pinpadthread.h"
@@ -38,8 +39,6 @@ constexpr int UM_BIT_PARADA = 0;
 
 constexpr std::uint32_t LIMITE_PADRAO_MS = 5000;
 constexpr std::uint32_t LIMITE_FIM_CARGA_MS = 60000;
-// Until the configuration files are read, the chip finishing step waits its default 15 seconds.
-constexpr std::uint32_t LIMITE_FINISH_CHIP_MS = 15000;
 
 constexpr std::string_view MN_OPEN = "OPN";
 constexpr std::string_view MN_CLOSE = "CLO";
@@ -170,7 +169,7 @@ TEF_EXPORTA int TEF_CHAMADA PP_FinishChip(const char* pcEntrada, const char* pcT
   MontadorRegistro registro(MN_FINISH_CHIP);
   if (!registro.Bloco(pcEntrada, 10 + 2 * iTamA + iTamB) || !registro.Bloco(pcTags, 3 + 2 * LerNumero(pcTags, 3)))
     return RET_ENTRADA_LONGA;
-  return Executar(registro, MN_FINISH_CHIP, LIMITE_FINISH_CHIP_MS, pcSaida);
+  return Executar(registro, MN_FINISH_CHIP, LimiteFinishChipMs(), pcSaida);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_ChangeParameter(const char* pcEntrada) {

@@ -147,11 +147,13 @@ TEST_F(ExportacoesPinvex, DisplaySemReconhecimentoDa31) {
   EXPECT_EQ(m_pp.pPP_Display(MENSAGEM.c_str()), 31);
 }
 
-// A blocking command that runs out of time gives 31; its late answer is dropped by the next command's wait.
+// A blocking command that runs out of time gives 31; its late answer is dropped by the next command's wait
+// (had it been taken for the next command's, its empty data would leave the output area untouched).
 TEST_F(ExportacoesPinvex, RespostaAtrasadaDaLugarAoComandoSeguinte) {
   ASSERT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
-  m_pinpad->DefinirResposta("DSP", {0, "", 5600});
+  m_pinpad->DefinirResposta("DSP", {0, "", 5200});
   EXPECT_EQ(m_pp.pPP_Display(MENSAGEM.c_str()), 31);
+  plataforma::Dormir(600);  // the late answer arrives now, before the next command
   m_pinpad->DefinirResposta("GTS", {0, "2024010112", 0});
   char acSaida[32];
   std::memset(acSaida, '#', sizeof acSaida);

@@ -1,5 +1,6 @@
 // The link against the virtual PIN pad, seen from inside the library: transmissions and their
 // acknowledgement, cancel, assembly of what arrives, the response queue and the waits.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -100,18 +101,24 @@ TEST_F(LinkPinpad, SilencioDesisteSoDepoisDeDoisSegundos) {
 class TamanhoDoQuadro : public LinkPinpad, public ::testing::WithParamInterface<std::size_t> {};
 
 // A frame of a multiple of 64 bytes goes out with a pause of 100 ms before its last byte; any other in
-// one write. The pause itself is what is checked here.
+// one write. The pause itself is what is checked: a split send never takes less than 100 ms, so the
+// shortest of a few sends tells the two apart even on a busy machine.
 TEST_P(TamanhoDoQuadro, MultiploDe64LevaCemMsAntesDoUltimoByte) {
   const std::size_t iTamQuadro = GetParam();
   const std::string sRegistro = "DEX" + std::string(iTamQuadro - 4 - 3, 'x');
-  const auto inicio = std::chrono::steady_clock::now();
-  ASSERT_TRUE(Enviar(sRegistro));
-  const auto iDuracao = std::chrono::steady_clock::now() - inicio;
-  EXPECT_EQ(m_pinpad.Quadros(), std::vector<std::string>{sRegistro}) << "the frame arrives whole either way";
+  auto iMaisCurto = std::chrono::steady_clock::duration::max();
+  for (int i = 0; i < 3; ++i) {
+    const auto inicio = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Enviar(sRegistro));
+    iMaisCurto = std::min(iMaisCurto, std::chrono::steady_clock::now() - inicio);
+    // The answer is taken before the next send: arriving during a send, it would stand for the ACK.
+    ASSERT_NE(Aguardar("DEX", 5000), 31) << "the PIN pad answers (whatever it makes of the record)";
+  }
+  EXPECT_EQ(m_pinpad.Quadros(), std::vector<std::string>(3, sRegistro)) << "the frame arrives whole either way";
   if (iTamQuadro % 64 == 0)
-    EXPECT_GE(iDuracao, std::chrono::milliseconds(100));
+    EXPECT_GE(iMaisCurto, std::chrono::milliseconds(100));
   else
-    EXPECT_LT(iDuracao, std::chrono::milliseconds(100));
+    EXPECT_LT(iMaisCurto, std::chrono::milliseconds(100));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tamanhos, TamanhoDoQuadro, ::testing::Values(63, 64, 65, 128));

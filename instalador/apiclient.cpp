@@ -1,0 +1,162 @@
+#include "instalador/apiclient.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace instalador {
+
+namespace {
+
+constexpr long MAXIMO_REDIRECIONAMENTOS = 10;
+constexpr const char* PROTOCOLOS = "http,https";
+// The trusted roots can be replaced the way other programs of the system let it be done: curl's own
+// variable first, then OpenSSL's.
+constexpr const char* VARIAVEIS_CA[] = {"CURL_CA_BUNDLE", "SSL_CERT_FILE"};
+
+std::string TextoErroCurl(CURLcode eCodigo, const char* pcDetalhe) {
+  std::string sTexto = curl_easy_strerror(eCodigo);
+  if (pcDetalhe && *pcDetalhe) sTexto += std::string(": ") + pcDetalhe;
+  return sTexto;
+}
+
+}  // namespace
+
+Resultado lerBiscoitos(const Execucao& stExecucao, ArmazemBiscoitos& armazem) {
+  armazem = ArmazemBiscoitos(juntaSistema(stExecucao.sDiretorioExecutavel, ARQUIVO_BISCOITOS));
+  if (auto sErro = armazem.Abre(stExecucao.oErros)) return Erro::Encerra(2, "cannot load cookies: " + *sErro);
+  return std::nullopt;
+}
+
+struct ClienteApi::Estado {
+  ArmazemBiscoitos& armazem;
+  CURL* pCurl = nullptr;
+  curl_slist* pCabecalhos = nullptr;
+  char acErro[CURL_ERROR_SIZE] = {};
+  // Filled while a transfer runs.
+  RespostaHttp* pResposta = nullptr;
+  const ReceptorCorpo* pReceptor = nullptr;
+
+  explicit Estado(ArmazemBiscoitos& a) : armazem(a) {}
+  ~Estado() {
+    curl_slist_free_all(pCabecalhos);
+    if (pCurl) curl_easy_cleanup(pCurl);
+  }
+
+  long StatusAtual() const {
+    long iStatus = 0;
+    curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &iStatus);
+    return iStatus;
+  }
+
+  static size_t RecebeCabecalho(char* pcDados, size_t iTam, size_t iQtd, void* pUsuario) {
+    auto* pEstado = static_cast<Estado*>(pUsuario);
+    std::string_view sLinha(pcDados, iTam * iQtd);
+    // Each reply of a chain of redirects starts with its status line; the last one counts.
+    if (sLinha.starts_with("HTTP/")) {
+      const auto iEspaco = sLinha.find(' ');
+      sLinha = iEspaco == std::string_view::npos ? std::string_view{} : sLinha.substr(iEspaco + 1);
+      while (!sLinha.empty() && (sLinha.back() == '\r' || sLinha.back() == '\n' || sLinha.back() == ' ')) {
+        sLinha.remove_suffix(1);
+      }
+      pEstado->pResposta->sLinhaStatus = sLinha;
+    }
+    return iTam * iQtd;
+  }
+
+  static size_t RecebeCorpo(char* pcDados, size_t iTam, size_t iQtd, void* pUsuario) {
+    auto* pEstado = static_cast<Estado*>(pUsuario);
+    const size_t iTotal = iTam * iQtd;
+    // Only the body of an accepted reply is of use; others are read and dropped.
+    if (!pEstado->pReceptor || !*pEstado->pReceptor || pEstado->StatusAtual() != 200) return iTotal;
+    return (*pEstado->pReceptor)(std::string_view(pcDados, iTotal)) ? iTotal : 0;
+  }
+
+  // Hands the cookies that the engine now holds back to the store.
+  void DevolveBiscoitos() {
+    curl_slist* pLista = nullptr;
+    if (curl_easy_getinfo(pCurl, CURLINFO_COOKIELIST, &pLista) != CURLE_OK) return;
+    std::vector<Biscoito> vBiscoitos;
+    for (auto* p = pLista; p; p = p->next) {
+      if (auto stBiscoito = biscoitoDeLinhaNetscape(p->data)) vBiscoitos.push_back(std::move(*stBiscoito));
+    }
+    curl_slist_free_all(pLista);
+    armazem.Absorve(vBiscoitos, Instante::Agora());
+  }
+};
+
+ClienteApi::ClienteApi(ArmazemBiscoitos& armazem, std::chrono::milliseconds tLimite)
+    : m_pEstado(std::make_unique<Estado>(armazem)) {
+  CURL* pCurl = curl_easy_init();
+  m_pEstado->pCurl = pCurl;
+  if (!pCurl) return;
+  curl_easy_setopt(pCurl, CURLOPT_ERRORBUFFER, m_pEstado->acErro);
+  curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, PROTOCOLOS);
+  curl_easy_setopt(pCurl, CURLOPT_REDIR_PROTOCOLS_STR, PROTOCOLOS);
+  curl_easy_setopt(pCurl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(pCurl, CURLOPT_MAXREDIRS, MAXIMO_REDIRECIONAMENTOS);
+  curl_easy_setopt(pCurl, CURLOPT_TIMEOUT_MS, static_cast<long>(tLimite.count()));
+  for (const char* pcVariavel : VARIAVEIS_CA) {
+    const char* pcArquivo = std::getenv(pcVariavel);
+    if (pcArquivo && *pcArquivo) {
+      curl_easy_setopt(pCurl, CURLOPT_CAINFO, pcArquivo);
+      break;
+    }
+  }
+  // An empty name turns the cookie engine on without reading any file of its own.
+  curl_easy_setopt(pCurl, CURLOPT_COOKIEFILE, "");
+  for (const auto& stBiscoito : armazem.Biscoitos()) {
+    if (auto sLinha = linhaNetscape(stBiscoito)) curl_easy_setopt(pCurl, CURLOPT_COOKIELIST, sLinha->c_str());
+  }
+  curl_easy_setopt(pCurl, CURLOPT_HEADERFUNCTION, &Estado::RecebeCabecalho);
+  curl_easy_setopt(pCurl, CURLOPT_HEADERDATA, m_pEstado.get());
+  curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, &Estado::RecebeCorpo);
+  curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, m_pEstado.get());
+}
+
+ClienteApi::~ClienteApi() = default;
+
+Resultado ClienteApi::Get(const std::string& sUrl, RespostaHttp& stResposta, const ReceptorCorpo& fReceptor) {
+  if (!m_pEstado->pCurl) return Erro::Falha("HTTP client could not be created");
+  curl_easy_setopt(m_pEstado->pCurl, CURLOPT_HTTPGET, 1L);
+  return Executa(sUrl, stResposta, fReceptor);
+}
+
+Resultado ClienteApi::Post(const std::string& sUrl, std::string_view sTipoConteudo, const std::string& sCorpo,
+                           RespostaHttp& stResposta, const ReceptorCorpo& fReceptor) {
+  if (!m_pEstado->pCurl) return Erro::Falha("HTTP client could not be created");
+  curl_slist_free_all(m_pEstado->pCabecalhos);
+  m_pEstado->pCabecalhos = nullptr;
+  // "Expect:" keeps the client from waiting for a "100 Continue" that not every server sends.
+  for (const std::string& sCabecalho : {"Content-Type: " + std::string(sTipoConteudo), std::string("Expect:")}) {
+    m_pEstado->pCabecalhos = curl_slist_append(m_pEstado->pCabecalhos, sCabecalho.c_str());
+  }
+  curl_easy_setopt(m_pEstado->pCurl, CURLOPT_HTTPHEADER, m_pEstado->pCabecalhos);
+  curl_easy_setopt(m_pEstado->pCurl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sCorpo.size()));
+  curl_easy_setopt(m_pEstado->pCurl, CURLOPT_POSTFIELDS, sCorpo.c_str());
+  return Executa(sUrl, stResposta, fReceptor);
+}
+
+Resultado ClienteApi::Executa(const std::string& sUrl, RespostaHttp& stResposta, const ReceptorCorpo& fReceptor) {
+  CURL* pCurl = m_pEstado->pCurl;
+  stResposta = RespostaHttp{};
+  m_pEstado->pResposta = &stResposta;
+  m_pEstado->pReceptor = &fReceptor;
+  m_pEstado->acErro[0] = '\0';
+  curl_easy_setopt(pCurl, CURLOPT_URL, sUrl.c_str());
+  const CURLcode eCodigo = curl_easy_perform(pCurl);
+  m_pEstado->pResposta = nullptr;
+  m_pEstado->pReceptor = nullptr;
+  m_pEstado->DevolveBiscoitos();
+  if (eCodigo != CURLE_OK) return Erro::Falha(TextoErroCurl(eCodigo, m_pEstado->acErro));
+  stResposta.iStatus = m_pEstado->StatusAtual();
+  return std::nullopt;
+}
+
+std::unique_ptr<ClienteApi> createApiClient(ArmazemBiscoitos& biscoitos, std::chrono::milliseconds timeout) {
+  return std::make_unique<ClienteApi>(biscoitos, timeout);
+}
+
+}  // namespace instalador

@@ -1,0 +1,42 @@
+#include "instalador/trava_arquivo.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "plataforma/erro_sistema.h"
+
+namespace instalador {
+
+std::optional<std::string> TravaArquivo::Toma(const std::string& sCaminho, std::chrono::milliseconds tLimite) {
+  using namespace std::chrono;
+  Libera();
+  const auto tInicio = steady_clock::now();
+  duration<double, std::micro> tPausa(100);
+  const duration<double, std::micro> tPausaMaxima = milliseconds(100);
+  for (;;) {
+    // "x": the file is created here or the call fails; the lock file stays empty.
+    if (std::FILE* pArquivo = std::fopen(sCaminho.c_str(), "wx")) {
+      std::fclose(pArquivo);
+      m_sCaminho = sCaminho;
+      return std::nullopt;
+    }
+    const int iErro = errno;
+    if (iErro != EEXIST) return plataforma::TextoErroSistema(iErro);
+    if (steady_clock::now() - tInicio >= tLimite) {
+      return "file locked for too long; giving up: " + plataforma::TextoErroSistema(iErro);
+    }
+    std::this_thread::sleep_for(duration_cast<microseconds>(tPausa));
+    tPausa = std::min(tPausa * 1.5, tPausaMaxima);
+  }
+}
+
+void TravaArquivo::Libera() {
+  if (m_sCaminho.empty()) return;
+  std::error_code erro;
+  std::filesystem::remove(m_sCaminho, erro);
+  m_sCaminho.clear();
+}
+
+}  // namespace instalador
