@@ -6,20 +6,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "DLL/Pinvex/ConfiguracaoPinvex.h"
 #include "DLL/Pinvex/EstadoBiblioteca.h"
 #include "DLL/Pinvex/Pinvex.h"
 #include "DLL/Pinvex/Registro.h"
 #include "DLL/Pinvex/Retornos.h"
 #include "DLL/Pinvex/Trace.h"
 #include "plataforma/biblioteca.h"
-#include "plataforma/perfil.h"
 
 namespace pinvex {
 namespace {
 
-constexpr const char* ARQUIVO_CONFIGURACAO = "Pinvex.ini";
-constexpr const char* PREFIXO_SECAO_TEF = "TEF";
-constexpr const char* CHAVE_LIBS = "Libs";
 constexpr const char* FUNCAO_GET_TABLE = "TEF_GetTable";
 
 constexpr const char* TEXTO_VERIFONE = "VERIFONE";
@@ -51,16 +48,10 @@ constexpr std::string_view UM_REGISTRO = "01";
 constexpr std::string_view INICIO_REGISTRO_VAZIO = "1211";
 constexpr std::size_t ZEROS_REGISTRO_VAZIO = 115;
 
-constexpr const char* TRACE_SEM_FONTE = "Atualizacao de tabelas: sem Libs em [%s] de %s\n";
+constexpr const char* TRACE_SEM_FONTE = "Atualizacao de tabelas: sem fonte de tabelas para a rede %02d\n";
 constexpr const char* TRACE_FONTE_NAO_CARREGOU = "Atualizacao de tabelas: %s nao carregou: %s\n";
 constexpr const char* TRACE_SEM_GET_TABLE = "Atualizacao de tabelas: %s sem TEF_GetTable\n";
 constexpr const char* TRACE_GET_TABLE_FALHOU = "Atualizacao de tabelas: TEF_GetTable falhou\n";
-
-// The table source library of a network, from its section of the library's ini file.
-std::string FonteDaRede(std::string_view sRede, std::string& sSecao) {
-  sSecao = std::string(PREFIXO_SECAO_TEF) + std::string(sRede);
-  return plataforma::LerPerfilTexto(sSecao, CHAVE_LIBS, "", ARQUIVO_CONFIGURACAO);
-}
 
 std::string DoisDigitos(int iNumero) {
   char acNumero[3];
@@ -175,10 +166,10 @@ int CarregarTabelas(const std::vector<std::string>& vsRegistros, std::string_vie
 }
 
 int AtualizarTabelas(std::string_view sRede, std::string_view sTimestamp, std::intptr_t iContexto, int iValor) {
-  std::string sSecao;
-  const std::string sFonte = FonteDaRede(sRede, sSecao);
+  const int iRede = LerNumero(sRede.data(), sRede.size());
+  const std::string sFonte = LibsDaRede(iRede);
   if (sFonte.empty()) {
-    print_debug(TRACE_SEM_FONTE, sSecao.c_str(), ARQUIVO_CONFIGURACAO);
+    print_debug(TRACE_SEM_FONTE, iRede);
     return RET_FALHA_ATUALIZACAO;
   }
   std::string sErro;

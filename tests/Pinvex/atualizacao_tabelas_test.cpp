@@ -1,8 +1,7 @@
 // A card reading whose tables are out of date, end to end: the library fetches the records from the
 // table source named in Pinvex.ini, loads them into the virtual PIN pad the way its maker needs, resumes
-// the reading by itself and the host sees only the card. The PIN pad's answers to the reading are set
-// by the test, so that each case says which answer the library meets.
-#include <atomic>
+// the reading by itself and the host sees only the card. The test gives the PIN pad's answers to the
+// reading itself: 20 to the first, the card to the resumed one.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,40 +94,6 @@ int ConsultarAteMudar(const std::function<int()>& fConsulta) {
 
 const std::string CARTAO = "00" + std::string(340, 'c');
 
-// The PIN pad of the test says "out of date" to the card reading until a table load begins; from then
-// on it reads the card. A watcher switches the answer as soon as the first "TLI" reaches the PIN pad,
-// long before the resumed reading can.
-class PinpadComTabelasVelhas {
- public:
-  explicit PinpadComTabelasVelhas(PinpadDeTeste& pinpad) : m_pinpad(pinpad) {
-    m_pinpad->DefinirResposta("GCR", {20, "", 0});
-    m_observador = std::thread([this] { Observar(); });
-  }
-  ~PinpadComTabelasVelhas() {
-    m_bParar = true;
-    m_observador.join();
-  }
-  PinpadComTabelasVelhas(const PinpadComTabelasVelhas&) = delete;
-  PinpadComTabelasVelhas& operator=(const PinpadComTabelasVelhas&) = delete;
-
- private:
-  void Observar() {
-    std::size_t iVistos = 0;
-    while (!m_bParar) {
-      if (!m_pinpad->AguardarRecebidos(iVistos + 1, 50)) continue;
-      const auto vRecebidos = m_pinpad->Recebidos();
-      for (; iVistos < vRecebidos.size(); ++iVistos)
-        if (vRecebidos[iVistos].bQuadro && vRecebidos[iVistos].sPayload.substr(0, 3) == "TLI") {
-          m_pinpad->DefinirResposta("GCR", {0, CARTAO, 0});
-          return;
-        }
-    }
-  }
-  PinpadDeTeste& m_pinpad;
-  std::atomic<bool> m_bParar{false};
-  std::thread m_observador;
-};
-
 std::vector<std::string> Linhas(const std::filesystem::path& caminho) {
   std::ifstream arquivo(caminho);
   std::vector<std::string> vs;
@@ -170,9 +135,14 @@ class AtualizacaoDeTabelas : public ::testing::Test {
     ASSERT_EQ(pp().pPP_GetInfo("00", acSaida), 0);
   }
 
+  // The reading meets out-of-date tables (the test answers the first "GCR" with 20 itself); a resumed
+  // reading gets the card.
   int IniciarEConsultar(std::string& sSaida) {
     m_pinpad->LimparRegistro();
+    m_pinpad->DefinirResposta("GCR", {0, CARTAO, 0});
+    m_pinpad->SemRespostaNosProximos(1);
     if (pp().pPP_StartGetCard(CONTEXTO, ENTRADA_GCR.c_str()) != 0) return -1;
+    m_pinpad->EnviarQuadro("GCR020");
     char acNotificacao[32];
     return ConsultarAteMudar([&] { return pp().pPP_GetCard(sSaida.data(), INTEIRO, acNotificacao); });
   }
@@ -199,10 +169,7 @@ TEST_P(CargaPorFabricante, CarregaERetomaALeituraSemOChamadorVer20) {
     ASSERT_NO_FATAL_FAILURE(InformarFabricante(GetParam().pcFabricante));
   }
   std::string sSaida(1024, '#');
-  {
-    PinpadComTabelasVelhas tabelasVelhas(m_pinpad);
-    EXPECT_EQ(IniciarEConsultar(sSaida), 0) << "the host sees the card, never the out-of-date tables";
-  }
+  EXPECT_EQ(IniciarEConsultar(sSaida), 0) << "the host sees the card, never the out-of-date tables";
   EXPECT_EQ(sSaida.substr(0, CARTAO.size() + 1), CARTAO + "#");
 
   std::vector<std::string> vsEsperados = {"GCR040" + ENTRADA_GCR};
@@ -235,15 +202,13 @@ INSTANTIATE_TEST_SUITE_P(Casos, CargaPorFabricante,
 // tables its own way, resumes the reading.
 TEST_F(AtualizacaoDeTabelas, FonteQueFalhaDa20ENadaCarrega) {
   std::ofstream(m_pasta / "tabelas.txt") << "1 999101curto\n";  // a record whose length does not match
-  m_pinpad->DefinirResposta("GCR", {20, "", 0});
   std::string sSaida(1024, '#');
   EXPECT_EQ(IniciarEConsultar(sSaida), 20);
   EXPECT_EQ(m_pinpad.Quadros(), std::vector<std::string>{"GCR040" + ENTRADA_GCR});
   char acNotificacao[32];
   EXPECT_EQ(pp().pPP_GetCard(sSaida.data(), INTEIRO, acNotificacao), 10);
 
-  // The host loaded the tables its own way.
-  m_pinpad->DefinirResposta("GCR", {0, CARTAO, 0});
+  // The host loaded the tables its own way; the PIN pad now reads the card.
   EXPECT_EQ(pp().pPP_ResumeGetCard(), 0);
   EXPECT_EQ(m_pinpad.Quadros().back(), "GCR");
   EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GetCard(sSaida.data(), INTEIRO, acNotificacao); }), 0);
@@ -261,7 +226,6 @@ class FonteInutilizavel : public AtualizacaoDeTabelas, public ::testing::WithPar
 
 TEST_P(FonteInutilizavel, Da20SemMandarNadaAoPinpad) {
   std::ofstream(m_pasta / "Pinvex.ini") << GetParam().sIni;
-  m_pinpad->DefinirResposta("GCR", {20, "", 0});
   std::string sSaida(1024, '#');
   EXPECT_EQ(IniciarEConsultar(sSaida), 20);
   EXPECT_EQ(m_pinpad.Quadros(), std::vector<std::string>{"GCR040" + ENTRADA_GCR});
@@ -279,7 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
 // A table export that fails stops the load where it is (no end of load) and the host gets 20.
 TEST_F(AtualizacaoDeTabelas, RegistroRecusadoParaACarga) {
   m_pinpad->DefinirResposta("TLR", {50, "", 0});
-  m_pinpad->DefinirResposta("GCR", {20, "", 0});
   std::string sSaida(1024, '#');
   EXPECT_EQ(IniciarEConsultar(sSaida), 20);
   const auto vsQuadros = m_pinpad.Quadros();
