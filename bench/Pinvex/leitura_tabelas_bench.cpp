@@ -32,6 +32,8 @@ constexpr int PRIMEIRA_REDE = 1;
 constexpr int ULTIMA_REDE = 7;
 constexpr std::size_t TAM_REGISTRO = 60;
 constexpr int MAX_POR_TABELA = 99;
+// A card reading's answer of the usual size (342 characters and no acquirer data).
+const std::string CARTAO = "00" + std::string(340, 'c');
 
 std::string Tres(std::size_t i) {
   char ac[12];
@@ -74,7 +76,8 @@ struct Medida {
 };
 
 // Bytes the PIN pad sends for each frame that it got: ACK and the response (status 20 alone: 6 characters;
-// status 0: mnemonic, status, length and data).
+// status 0: mnemonic, status, length and data). Its tables are always older than the load's timestamp, so
+// each "TLI" answers 20.
 std::size_t BytesDoPinpad(const std::string& sPayload, std::size_t iTamCartao, bool bPrimeiroGcr) {
   const std::string sMnemonico = sPayload.substr(0, 3);
   std::size_t iResposta = 9;
@@ -112,12 +115,18 @@ int main(int argc, char** argv) {
       const std::string sTimestamp = "26121415" + Dois(iRep);
       const std::string sEntrada = std::string("01") + "99" + "000000001234" + "261214" + "153000" + sTimestamp + "00";
       pinpad->LimparRegistro();
+      // The first reading is answered 20 (tables out of date) by hand; the resumed one reads the card.
+      pinpad->DefinirResposta("GCR", {0, CARTAO, 0});
+      pinpad->SemRespostaNosProximos(1);
       std::vector<char> acCartao(2048, '\0');
       char acNotificacao[32];
       const auto inicio = std::chrono::steady_clock::now();
       int iRet = pinvex.pStartGetCard(1, sEntrada.c_str());
-      while (iRet == 0 && (iRet = pinvex.pGetCard(acCartao.data(), 0, acNotificacao)) == 1)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (iRet == 0) {
+        pinpad->EnviarQuadro("GCR020");
+        while ((iRet = pinvex.pGetCard(acCartao.data(), 0, acNotificacao)) == 1)
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
       const auto fim = std::chrono::steady_clock::now();
       if (iRet != 0) {
         std::fprintf(stderr, "a leitura deu %d\n", iRet);
