@@ -10,7 +10,8 @@
 // a real line they would take their time too), and the overhead: measured minus the PIN pad's wire time,
 // which is what the library, the table source, the pseudo-terminal and the PIN pad's own handling add.
 // The share is the overhead against the time the reading would take on a real line (both directions'
-// wire time plus the overhead).
+// wire time plus the overhead). The same readings without the wire timing show the whole cost of the
+// library, the table source, the pseudo-terminal and the PIN pad's handling, with no wire to wait for.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -100,8 +101,9 @@ int main(int argc, char** argv) {
   benchpinvex::Pinvex pinvex;
   std::printf("%zu registros (%d por rede, redes %02d a %02d), registros de %zu caracteres, %d repetições\n",
               vsRegistros.size(), REGISTROS_POR_REDE, PRIMEIRA_REDE, ULTIMA_REDE, TAM_REGISTRO, iRepeticoes);
+  for (const bool bTempoDeLinha : {true, false})
   for (const char* pcFabricante : {"VIRTUAL PINPAD", "VERIFONE"}) {
-    benchpinvex::PinpadNaPorta pinpad(PORTA, true);
+    benchpinvex::PinpadNaPorta pinpad(PORTA, bTempoDeLinha);
     std::string sInformacao(pcFabricante);
     sInformacao.resize(100, ' ');
     pinpad->DefinirResposta("GIN", {0, sInformacao, 0});
@@ -151,11 +153,12 @@ int main(int argc, char** argv) {
     pinvex.pClose("                                ");
     std::sort(vMedidas.begin(), vMedidas.end(), [](auto& a, auto& b) { return a.dMedidoMs < b.dMedidoMs; });
     const Medida& m = vMedidas[vMedidas.size() / 2];
-    const double dSobrecarga = m.dMedidoMs - m.dFioPinpadMs;
+    // Without the wire timing nothing of the measured time is wire.
+    const double dSobrecarga = m.dMedidoMs - (bTempoDeLinha ? m.dFioPinpadMs : 0.0);
     const double dLinhaReal = m.dFioPinpadMs + m.dFioHostMs + dSobrecarga;
-    std::printf("%-15s medido %8.1f ms  fio PIN pad %8.1f ms  fio host %8.1f ms  sobrecarga %7.1f ms "
+    std::printf("%-16s %-11s medido %8.1f ms  fio PIN pad %8.1f ms  fio host %8.1f ms  sobrecarga %7.1f ms "
                 "(%.2f%% do total numa linha real de %.1f ms)\n",
-                std::string(pcFabricante) == "VERIFONE" ? "de uma vez" : "por rede", m.dMedidoMs, m.dFioPinpadMs,
+                bTempoDeLinha ? "tempo de linha" : "sem tempo", std::string(pcFabricante) == "VERIFONE" ? "de uma vez" : "por rede", m.dMedidoMs, m.dFioPinpadMs,
                 m.dFioHostMs, dSobrecarga, 100.0 * dSobrecarga / dLinhaReal, dLinhaReal);
   }
   std::error_code erro;
