@@ -89,13 +89,13 @@ void ExigirFim(std::string_view sResto) {
 
 // The value of a name in one of the tables above; the error lists the names it knows.
 template <typename Item, std::size_t N>
-auto Procurar(const Item (&aItens)[N], std::string_view sNome, const char* pcDoQue) {
+auto Procurar(const Item (&aItens)[N], std::string_view sNome, const char* pcDesconhecido) {
   std::string sConhecidos;
   for (const Item& item : aItens) {
     if (item.sNome == sNome) return item;
     sConhecidos += (sConhecidos.empty() ? "" : ", ") + std::string(item.sNome);
   }
-  throw std::invalid_argument(std::string(pcDoQue) + " desconhecido '" + std::string(sNome) + "' (" + sConhecidos + ")");
+  throw std::invalid_argument(std::string(pcDesconhecido) + " '" + std::string(sNome) + "' (" + sConhecidos + ")");
 }
 
 // Fields "nome=valor" separated by '|', each value as written (blanks included), each name once.
@@ -136,7 +136,7 @@ std::string_view Resto(std::string_view sResto) { return sResto.empty() ? sResto
 
 Cartao LerCartao(std::string_view sTipo, std::string_view sCampos) {
   Cartao stCartao;
-  stCartao.eTipo = Procurar(kTiposCartao, sTipo, "tipo de cartão").eTipo;
+  stCartao.eTipo = Procurar(kTiposCartao, sTipo, "tipo de cartão desconhecido").eTipo;
   AtribuirCampos(LerCampos(sCampos), {{"trilha1", &stCartao.sTrilha1},
                                       {"trilha2", &stCartao.sTrilha2},
                                       {"trilha3", &stCartao.sTrilha3},
@@ -181,11 +181,11 @@ bool InterpretarPessoa(std::string_view sRegra, std::string_view sResto, Cenario
   } else if (sRegra == kRegraTecla) {
     const std::string_view sNome = ProximaPalavra(sResto);
     ExigirFim(sResto);
-    cenario.pessoa.tecla = Procurar(kTeclas, sNome, "tecla").eTecla;
+    cenario.pessoa.tecla = Procurar(kTeclas, sNome, "tecla desconhecida").eTecla;
   } else if (sRegra == kRegraEvento) {
     const std::string_view sNome = ProximaPalavra(sResto);
     ExigirFim(sResto);
-    cenario.pessoa.evento = Procurar(kEventos, sNome, "evento").eEvento;
+    cenario.pessoa.evento = Procurar(kEventos, sNome, "evento desconhecido").eEvento;
   } else if (sRegra == kRegraSenha) {
     SenhaDigitada stSenha;
     stSenha.sBloco = ProximaPalavra(sResto);
