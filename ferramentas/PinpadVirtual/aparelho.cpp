@@ -32,7 +32,6 @@ constexpr std::string_view kNomeAplicacaoRede = "REDE VIRTUAL ";
 constexpr std::string_view kVersaoAplicacaoRede = "1.00";
 
 constexpr std::string_view kTimestampVazio = "0000000000";
-constexpr std::size_t kTamTimestamp = 10;
 
 // Card reading input: network (2), application type (2), amount (12), date (6), time (6), the table
 // timestamp (10), then a count of entries (2 digits at 38) of network and table index (4 each).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <initializer_list>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -27,7 +29,6 @@ constexpr std::string_view kRegraTabelas = "tabelas";
 constexpr char kSeparadorNotificacoes = '|';
 constexpr char kSeparadorCampos = '|';
 constexpr char kAtribuicao = '=';
-constexpr std::size_t kTamTimestamp = 10;
 
 struct NomeTipoCartao {
   std::string_view sNome;

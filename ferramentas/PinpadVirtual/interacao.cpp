@@ -110,6 +110,17 @@ bool ListaDeTagsValida(std::string_view sBloco) {
   return iBytes && sBloco.size() == 3 + 2 * *iBytes;
 }
 
+// Which flag of the event watch covers the event.
+std::size_t FlagDoEvento(Evento eEvento) {
+  switch (eEvento) {
+    case Evento::Tecla: return 0;
+    case Evento::Magnetico: return 1;
+    case Evento::Chip: return 2;
+    case Evento::SemContato: break;
+  }
+  return 3;
+}
+
 bool ModoDukpt(char cModo) { return cModo == '1' || cModo == '3'; }
 
 SenhaDigitada Senha(const Pessoa& pessoa) {
@@ -251,9 +262,9 @@ RespostaAparelho ResponderEvento(const std::vector<std::string>& vsBlocos, const
     const Evento eDoCartao = stCartao.eTipo == TipoCartao::Magnetico ? Evento::Magnetico
                              : stCartao.eTipo == TipoCartao::Chip    ? Evento::Chip
                                                                      : Evento::SemContato;
-    if (sFlags[static_cast<std::size_t>(eDoCartao)] == kSim)
+    if (sFlags[FlagDoEvento(eDoCartao)] == kSim)
       evento = eDoCartao;
-    else if (sFlags[0] == kSim)
+    else if (sFlags[FlagDoEvento(Evento::Tecla)] == kSim)
       evento = Evento::Tecla;
     else
       return Erro(kStatusParametroInvalido);

@@ -119,7 +119,7 @@ class PinpadVirtual {
   // A pause after the ACK before answering this mnemonic, keeping the answer it has (its default too).
   void DefinirAtraso(const std::string& sMnemonico, std::uint32_t iAtrasoMs);
 
-  // What the person does at the PIN pad.
+  // What the person does at the PIN pad. A value that does not fit its field throws std::invalid_argument.
   // The card presented to the next card readings (without one, a magnetic card of plausible data).
   void DefinirCartao(const Cartao& stCartao);
   // The key pressed for "GKY" and for "CKE" key events (without one, Entra).

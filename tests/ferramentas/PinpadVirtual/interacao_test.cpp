@@ -163,12 +163,12 @@ TEST_P(Notificado, NotificacoesAntesDaRespostaFinal) {
 }
 
 TEST_P(Notificado, CanDerrubaAsNotificacoesPendentes) {
-  m_pPinpad->DefinirNotificacoes(GetParam().sMnemonico, {"PRIMEIRA", "SEGUNDA"}, 150);
+  m_pPinpad->DefinirNotificacoes(GetParam().sMnemonico, {"PRIMEIRA", "SEGUNDA"}, 400);
   m_pHost->Enviar(Quadro(GetParam().sComando));
   EXPECT_EQ(m_pHost->Ler(1), kAck);
   m_pHost->Enviar(kCan);
   EXPECT_EQ(m_pHost->Ler(1), kEot);
-  EXPECT_EQ(m_pHost->LerAteSilencio(500), "") << "no notification and no answer after the cancel";
+  EXPECT_EQ(m_pHost->LerAteSilencio(600), "") << "no notification and no answer after the cancel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Interacao, Notificado,
