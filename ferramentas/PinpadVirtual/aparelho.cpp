@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
+#include "ferramentas/PinpadVirtual/cartao.h"
 #include "ferramentas/PinpadVirtual/protocolo.h"
+#include "ferramentas/PinpadVirtual/texto.h"
 
 namespace pinpadvirtual {
 
@@ -30,21 +32,22 @@ constexpr std::string_view kNomeAplicacaoRede = "REDE VIRTUAL ";
 constexpr std::string_view kVersaoAplicacaoRede = "1.00";
 
 constexpr std::string_view kTimestampVazio = "0000000000";
-constexpr std::size_t kTamTimestamp = 10;
 
-bool SoDigitos(std::string_view sTexto) {
-  if (sTexto.empty()) return false;
-  for (char c : sTexto)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
+// Card reading input: network (2), application type (2), amount (12), date (6), time (6), the table
+// timestamp (10), then a count of entries (2 digits at 38) of network and table index (4 each).
+constexpr std::size_t kPosTipoAplicacao = 2;
+constexpr std::size_t kPosTimestampLeitura = 28;
+constexpr std::size_t kPosQtdEntradasLeitura = 38;
+constexpr std::size_t kTamEntradaLeitura = 4;
 
 // The one block of data a command carries; "" for the mnemonic alone or a "000" block.
 std::string_view BlocoUnico(const std::vector<std::string>& vsBlocos) {
   return vsBlocos.empty() ? std::string_view() : std::string_view(vsBlocos.front());
 }
 
-RespostaAparelho Erro(int iStatus) { return {iStatus, {}}; }
+RespostaAparelho Erro(int iStatus) { return {iStatus, {}, false}; }
+// A refusal before the person is asked anything.
+RespostaAparelho Recusa(int iStatus) { return {iStatus, {}, true}; }
 
 }  // namespace
 
@@ -54,13 +57,55 @@ bool Aparelho::Conhece(std::string_view sMnemonico) {
   return false;
 }
 
-RespostaAparelho Aparelho::Responder(const std::string& sMnemonico, const std::vector<std::string>& vsBlocos) {
+Aparelho::Aparelho() : m_sTimestampTabelas(kTimestampVazio) {}
+
+RespostaAparelho Aparelho::Responder(const std::string& sMnemonico, const std::vector<std::string>& vsBlocos,
+                                     const Pessoa& pessoa) {
   if (sMnemonico == "GIN") return ResponderGin(vsBlocos);
   if (sMnemonico == "TLI") return IniciarCarga(vsBlocos);
   if (sMnemonico == "TLR") return ReceberRegistros(vsBlocos);
   if (sMnemonico == "TLE") return EncerrarCarga();
   if (sMnemonico == "GTS") return ResponderTimestamp(vsBlocos);
-  return {kStatusOk, {}};
+  if (sMnemonico == "GCR") return LerCartao(vsBlocos, pessoa);
+  if (sMnemonico == "GKY") return ResponderTecla(pessoa);
+  if (sMnemonico == "GPN") return ResponderSenha(vsBlocos, pessoa);
+  if (sMnemonico == "GOC") return ResponderChip(vsBlocos, pessoa);
+  if (sMnemonico == "FNC") return ResponderFimChip(vsBlocos, pessoa);
+  if (sMnemonico == "CKE") return ResponderEvento(vsBlocos, pessoa);
+  if (sMnemonico == "GEN") return ResponderGenerico(vsBlocos);
+  return {kStatusOk, {}, false};
+}
+
+// "GCR" with the reading's input, or alone to resume the reading that stopped on out-of-date tables.
+// A reading that carries another version of the tables than the one held stops with 20 before the card
+// is asked for; a contactless card is read whatever the tables.
+RespostaAparelho Aparelho::LerCartao(const std::vector<std::string>& vsBlocos, const Pessoa& pessoa) {
+  const std::string_view sBloco = BlocoUnico(vsBlocos);
+  std::string sEntrada;
+  if (sBloco.empty()) {
+    if (!m_sLeituraSuspensa) return Recusa(kStatusChamadaInvalida);
+    sEntrada = *m_sLeituraSuspensa;
+  } else {
+    if (vsBlocos.size() != 1 || sBloco.size() < kPosQtdEntradasLeitura + 2 ||
+        !SoDigitos(sBloco.substr(kPosQtdEntradasLeitura, 2)))
+      return Recusa(kStatusParametroInvalido);
+    const std::size_t iEntradas = static_cast<std::size_t>(std::stoi(std::string(sBloco.substr(kPosQtdEntradasLeitura, 2))));
+    if (sBloco.size() != kPosQtdEntradasLeitura + 2 + kTamEntradaLeitura * iEntradas)
+      return Recusa(kStatusParametroInvalido);
+    sEntrada = sBloco;
+    m_sLeituraSuspensa.reset();
+  }
+  const Cartao stCartao = CartaoApresentado(pessoa);
+  if (!SemContato(stCartao.eTipo) && sEntrada.substr(kPosTimestampLeitura, kTamTimestamp) != m_sTimestampTabelas) {
+    m_sLeituraSuspensa = std::move(sEntrada);
+    return Recusa(kStatusTabelasDiferentes);
+  }
+  m_sLeituraSuspensa.reset();
+  PedidoLeitura stPedido;
+  stPedido.sRede = sEntrada.substr(0, 2);
+  stPedido.sTipoAplicacao = sEntrada.substr(kPosTipoAplicacao, 2);
+  stPedido.sPrimeiraEntrada = sEntrada.substr(kPosQtdEntradasLeitura + 2, kTamEntradaLeitura);
+  return {kStatusOk, MontarLeituraCartao(stCartao, stPedido), false};
 }
 
 RespostaAparelho Aparelho::ResponderGin(const std::vector<std::string>& vsBlocos) const {
@@ -74,7 +119,7 @@ RespostaAparelho Aparelho::ResponderGin(const std::vector<std::string>& vsBlocos
   } else {
     sDados = std::string(kNomeAplicacaoRede) + std::string(sEntrada) + " " + std::string(kVersaoAplicacaoRede);
   }
-  return {kStatusOk, sDados};
+  return {kStatusOk, sDados, false};
 }
 
 // "TLI": network index (2) and timestamp (10). A device tells whether it already holds that version
@@ -111,25 +156,26 @@ RespostaAparelho Aparelho::ReceberRegistros(const std::vector<std::string>& vsBl
   auto& vsCarregados = m_carga->stTabelas.vsRegistros;
   vsCarregados.insert(vsCarregados.end(), vsRegistros.begin(), vsRegistros.end());
   m_carga->bRecebeuRegistro = true;
-  return {kStatusOk, {}};
+  return {kStatusOk, {}, false};
 }
 
 // "TLE": the load replaces the network's tables; a load with no records removes them.
 RespostaAparelho Aparelho::EncerrarCarga() {
   if (!m_carga) return Erro(kStatusChamadaInvalida);
+  m_sTimestampTabelas = m_carga->stTabelas.sTimestamp;
   if (m_carga->bRecebeuRegistro)
     m_mTabelas[m_carga->iRede] = std::move(m_carga->stTabelas);
   else
     m_mTabelas.erase(m_carga->iRede);
   m_carga.reset();
-  return {kStatusOk, {}};
+  return {kStatusOk, {}, false};
 }
 
 RespostaAparelho Aparelho::ResponderTimestamp(const std::vector<std::string>& vsBlocos) const {
   const std::string_view sEntrada = BlocoUnico(vsBlocos);
   if (sEntrada.size() != 2 || !SoDigitos(sEntrada)) return Erro(kStatusParametroInvalido);
   const auto it = m_mTabelas.find(std::stoi(std::string(sEntrada)));
-  return {kStatusOk, it == m_mTabelas.end() ? std::string(kTimestampVazio) : it->second.sTimestamp};
+  return {kStatusOk, it == m_mTabelas.end() ? std::string(kTimestampVazio) : it->second.sTimestamp, false};
 }
 
 }  // namespace pinpadvirtual

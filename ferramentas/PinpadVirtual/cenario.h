@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ferramentas/PinpadVirtual/interacao.h"
+
 namespace pinpadvirtual {
 
 // How to answer one mnemonic. A field left empty keeps the PIN pad's own answer.
@@ -27,6 +29,8 @@ struct NotificacoesComando {
 struct Cenario {
   std::map<std::string, RegraComando> mRegras;
   std::map<std::string, NotificacoesComando> mNotificacoes;
+  Pessoa pessoa;                                 // what the person at the PIN pad does
+  std::optional<std::string> sTimestampTabelas;  // the version of the tables held at start
 };
 
 // Reads a scenario. A line that does not follow the format throws std::runtime_error naming the
@@ -38,5 +42,6 @@ Cenario LerArquivoCenario(const std::string& sArquivo);
 void ValidarMnemonico(const std::string& sMnemonico);
 void ValidarDados(const std::string& sDados);
 void ValidarNotificacoes(const std::vector<std::string>& vsTextos);
+void ValidarTimestamp(const std::string& sTimestamp);
 
 }  // namespace pinpadvirtual

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ferramentas/PinpadVirtual/aparelho.h"
+#include "ferramentas/PinpadVirtual/cartao.h"
 #include "ferramentas/PinpadVirtual/cenario.h"
 #include "ferramentas/PinpadVirtual/fila_saida.h"
 #include "ferramentas/PinpadVirtual/protocolo.h"
@@ -219,27 +220,31 @@ void PinpadVirtual::Estado::TratarComando(const std::string& sPayload, std::uint
     return;
   }
 
-  std::uint32_t iQuando = iAgora;
-  if (const auto itNotif = cenario.mNotificacoes.find(sMnemonico); itNotif != cenario.mNotificacoes.end()) {
-    for (const std::string& sTexto : itNotif->second.vsTextos) {
-      iQuando += itNotif->second.iIntervaloMs;
-      EnviarResposta(MontarNotificacao(sTexto), iQuando, iComandoEmCurso);
-    }
-    cenario.mNotificacoes.erase(itNotif);
-  }
-
   RespostaAparelho stResposta;
   const auto vsBlocos = LerBlocos(std::string_view(sPayload).substr(3));
   if (!vsBlocos) {
     stResposta.iStatus = kStatusParametroInvalido;
   } else if (pRegra != nullptr && pRegra->sDados) {
-    stResposta = {pRegra->iStatus.value_or(kStatusOk), *pRegra->sDados};
+    stResposta = {pRegra->iStatus.value_or(kStatusOk), *pRegra->sDados, false};
   } else if (pRegra != nullptr && pRegra->iStatus.value_or(kStatusOk) != kStatusOk) {
     stResposta.iStatus = *pRegra->iStatus;
   } else {
-    stResposta = aparelho.Responder(sMnemonico, *vsBlocos);
+    stResposta = aparelho.Responder(sMnemonico, *vsBlocos, cenario.pessoa);
   }
-  if (pRegra != nullptr) iQuando += pRegra->iAtrasoMs;
+
+  // What the person takes (the notifications while the PIN pad prompts, the pause) comes only when the
+  // PIN pad went as far as prompting; a refusal at once leaves them for the next command.
+  std::uint32_t iQuando = iAgora;
+  if (!stResposta.bImediata) {
+    if (const auto itNotif = cenario.mNotificacoes.find(sMnemonico); itNotif != cenario.mNotificacoes.end()) {
+      for (const std::string& sTexto : itNotif->second.vsTextos) {
+        iQuando += itNotif->second.iIntervaloMs;
+        EnviarResposta(MontarNotificacao(sTexto), iQuando, iComandoEmCurso);
+      }
+      cenario.mNotificacoes.erase(itNotif);
+    }
+    if (pRegra != nullptr) iQuando += pRegra->iAtrasoMs;
+  }
   EnviarResposta(MontarResposta(sMnemonico, stResposta.iStatus, stResposta.sDados), iQuando, iComandoEmCurso);
 }
 
@@ -293,6 +298,7 @@ PinpadVirtual::PinpadVirtual(const Opcoes& stOpcoes) {
   Cenario cenario;
   if (!stOpcoes.sArquivoCenario.empty()) cenario = LerArquivoCenario(stOpcoes.sArquivoCenario);
   m_pEstado = std::make_unique<Estado>(stOpcoes);
+  if (cenario.sTimestampTabelas) m_pEstado->aparelho.DefinirTimestampTabelas(*cenario.sTimestampTabelas);
   m_pEstado->cenario = std::move(cenario);
   m_pEstado->linha = std::thread([this] { m_pEstado->Executar(); });
 }
@@ -332,6 +338,51 @@ void PinpadVirtual::DefinirAtraso(const std::string& sMnemonico, std::uint32_t i
   ValidarMnemonico(sMnemonico);
   std::lock_guard trava(m_pEstado->mMutex);
   m_pEstado->cenario.mRegras[sMnemonico].iAtrasoMs = iAtrasoMs;
+}
+
+void PinpadVirtual::DefinirCartao(const Cartao& stCartao) {
+  Cartao stCompleto = CompletarCartao(stCartao);
+  std::lock_guard trava(m_pEstado->mMutex);
+  m_pEstado->cenario.pessoa.cartao = std::move(stCompleto);
+}
+
+void PinpadVirtual::DefinirTecla(Tecla eTecla) {
+  std::lock_guard trava(m_pEstado->mMutex);
+  m_pEstado->cenario.pessoa.tecla = eTecla;
+}
+
+void PinpadVirtual::DefinirSenha(const std::string& sBlocoSenha, const std::string& sKsn) {
+  const SenhaDigitada stSenha{sBlocoSenha, sKsn};
+  ValidarSenha(stSenha);
+  std::lock_guard trava(m_pEstado->mMutex);
+  m_pEstado->cenario.pessoa.senha = stSenha;
+}
+
+void PinpadVirtual::DefinirResultadoChip(const ResultadoChip& stResultado) {
+  ValidarResultadoChip(stResultado);
+  std::lock_guard trava(m_pEstado->mMutex);
+  m_pEstado->cenario.pessoa.chip = stResultado;
+}
+
+void PinpadVirtual::DefinirEvento(Evento eEvento) {
+  std::lock_guard trava(m_pEstado->mMutex);
+  m_pEstado->cenario.pessoa.evento = eEvento;
+}
+
+void PinpadVirtual::DefinirTimestampTabelas(const std::string& sTimestamp) {
+  ValidarTimestamp(sTimestamp);
+  std::lock_guard trava(m_pEstado->mMutex);
+  m_pEstado->aparelho.DefinirTimestampTabelas(sTimestamp);
+}
+
+std::string PinpadVirtual::TimestampTabelas() const {
+  std::lock_guard trava(m_pEstado->mMutex);
+  return m_pEstado->aparelho.TimestampTabelas();
+}
+
+bool PinpadVirtual::LeituraSuspensa() const {
+  std::lock_guard trava(m_pEstado->mMutex);
+  return m_pEstado->aparelho.LeituraSuspensa();
 }
 
 void PinpadVirtual::NakNosProximos(int iQuadros) {

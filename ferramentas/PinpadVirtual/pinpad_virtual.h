@@ -38,6 +38,59 @@ struct TabelasRede {
   std::vector<std::string> vsRegistros;  // each record whole, its three-digit length included
 };
 
+// The kinds of card a person can present to the card reading ("GCR"), with the card type each gives.
+enum class TipoCartao {
+  Magnetico,        // "00": a swiped stripe
+  Chip,             // "03": an inserted EMV chip
+  SemContato,       // "06": an EMV card tapped
+  SemContatoTarja,  // "05": a contactless card that gives stripe data
+};
+
+// The card presented. Every text left empty takes the value the PIN pad works out: the card number,
+// name, expiry and service code from the tracks when they are given, the tracks from those fields when
+// not, and plausible values of the card's kind for the rest. Texts are as in the reading's answer, before
+// padding: the expiry as YYMMDD, the service code as three digits.
+struct Cartao {
+  TipoCartao eTipo = TipoCartao::Magnetico;
+  std::string sTrilha1;           // without start and end sentinels, up to 76
+  std::string sTrilha2;           // up to 37
+  std::string sTrilha3;           // up to 104
+  std::string sPan;               // up to 19 digits
+  std::string sSequenciaPan;      // 2 digits
+  std::string sRotulo;            // application label, up to 16
+  std::string sCodigoServico;     // 3 digits
+  std::string sNomePortador;      // up to 26
+  std::string sValidade;          // YYMMDD
+  std::string sNumeroExterno;     // up to 19
+  std::string sSaldo;             // 8 digits
+  std::string sPaisEmissor;       // 3 digits
+  std::string sRede;              // acquirer network (2 digits); empty: the one the reading asked for
+  std::string sIndiceAid;         // index of the AID parameter table (2 digits); empty: from the request
+  std::string sTipoAplicacao;     // application type selected (2 digits); empty: the one asked for
+  std::string sDadosRede;         // the acquirer's data, up to 657
+};
+
+// Keys, by the code the PIN pad gives for them (the status of "GKY", the key of a "CKE" key event).
+enum class Tecla { Entra = 0, F1 = 4, F2 = 5, F3 = 6, F4 = 7, Limpa = 8, Anula = 13 };
+
+// What "CKE" reports when the host watches for it.
+enum class Evento { Tecla, Magnetico, Chip, SemContato };
+
+// The result of the chip's risk management and cardholder verification ("GOC") and of its end ("FNC").
+// Each field left empty takes its default: go online, no signature, the PIN checked online when the
+// host asked for a PIN, field 55 with the usual tags of a request for authorization, approval at the end
+// when the host approved.
+struct ResultadoChip {
+  std::string sDecisao;             // 1 digit: 0 approved offline, 1 declined offline, 2 go online
+  std::string sAssinatura;          // 1 digit: 1 asks for a signature on paper
+  std::string sSenhaOffline;        // 1 digit: 1 the PIN was checked by the card
+  std::string sTentativasInvalidas; // 1 digit
+  std::string sSenhaBloqueada;      // 1 digit
+  std::string sSenhaOnline;         // 1 digit: 1 the PIN goes to the host (the PIN block is sent)
+  std::string sCampo55;             // field 55 as hexadecimal text
+  std::string sDecisaoFinal;        // 1 digit, the decision "FNC" answers: 0 approved, 1 declined
+};
+
 class PinpadVirtual {
  public:
   struct Opcoes {
@@ -65,6 +118,24 @@ class PinpadVirtual {
                            std::uint32_t iIntervaloMs);
   // A pause after the ACK before answering this mnemonic, keeping the answer it has (its default too).
   void DefinirAtraso(const std::string& sMnemonico, std::uint32_t iAtrasoMs);
+
+  // What the person does at the PIN pad. A value that does not fit its field throws std::invalid_argument.
+  // The card presented to the next card readings (without one, a magnetic card of plausible data).
+  void DefinirCartao(const Cartao& stCartao);
+  // The key pressed for "GKY" and for "CKE" key events (without one, Entra).
+  void DefinirTecla(Tecla eTecla);
+  // The PIN block (16 hexadecimal characters) and key serial number (20) of "GPN" and of the online PIN
+  // of "GOC"; the serial number goes only with a DUKPT mode, blanks otherwise.
+  void DefinirSenha(const std::string& sBlocoSenha, const std::string& sKsn);
+  void DefinirResultadoChip(const ResultadoChip& stResultado);
+  // What "CKE" reports (without one: the card presented, when the host watches for its kind; else a key).
+  void DefinirEvento(Evento eEvento);
+  // The timestamp of the tables the PIN pad holds, against which each card reading is checked; a table
+  // load ("TLI" to "TLE") completed later replaces it. Ten characters; "0000000000" at start.
+  void DefinirTimestampTabelas(const std::string& sTimestamp);
+  std::string TimestampTabelas() const;
+  // Whether a card reading stopped on out-of-date tables waits for "GCR" alone to resume it.
+  bool LeituraSuspensa() const;
 
   // Faults. Each applies to the next frames (or the next CAN) and then wears off.
   void NakNosProximos(int iQuadros);               // answer NAK instead of ACK (the frame is not taken)

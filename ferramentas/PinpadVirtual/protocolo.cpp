@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ferramentas/PinpadVirtual/pinpad_virtual.h"
+#include "ferramentas/PinpadVirtual/texto.h"
 
 namespace pinpadvirtual {
 
@@ -12,12 +13,6 @@ std::string TresDigitos(int iValor) {
   char acTexto[8];
   std::snprintf(acTexto, sizeof acTexto, "%03d", iValor);
   return acTexto;
-}
-
-bool SoDigitos(std::string_view sTexto) {
-  for (char c : sTexto)
-    if (c < '0' || c > '9') return false;
-  return !sTexto.empty();
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ inline constexpr char kCan = 0x18;
 inline constexpr std::size_t kMaxPayload = 1024;
 // The longest data of one block or response: its length has three digits.
 inline constexpr std::size_t kMaxDados = 999;
+// Width of the timestamp that versions the tables.
+inline constexpr std::size_t kTamTimestamp = 10;
 // Width of the text of a notification: two display lines of 16.
 inline constexpr std::size_t kTamNotificacao = 32;
 

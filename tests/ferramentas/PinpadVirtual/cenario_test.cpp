@@ -68,7 +68,48 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLinhaRuim{"resposta DSP 031 dados", "não leva dados"},
                       CasoLinhaRuim{"notificacoes GCR 500", "faltam os textos"},
                       CasoLinhaRuim{"notificacoes GCR 500 123456789012345678901234567890123", "mais de 32"},
-                      CasoLinhaRuim{"resposta GIN 000 tab\there", "imprimíveis"}));
+                      CasoLinhaRuim{"resposta GIN 000 tab\there", "imprimíveis"},
+                      CasoLinhaRuim{"cartao", "falta o tipo"},
+                      CasoLinhaRuim{"cartao plastico", "tipo de cartão desconhecido"},
+                      CasoLinhaRuim{"cartao chip pan=12AB", "pan só leva dígitos"},
+                      CasoLinhaRuim{"cartao chip cor=azul", "campo desconhecido 'cor'"},
+                      CasoLinhaRuim{"cartao chip pan", "campo sem '='"},
+                      CasoLinhaRuim{"cartao chip pan=1|pan=2", "campo repetido"},
+                      CasoLinhaRuim{"cartao magnetico nome=ABCDEFGHIJKLMNOPQRSTUVWXYZ0", "nome com mais de 26"},
+                      CasoLinhaRuim{"cartao magnetico validade=3012", "validade deve ter 6"},
+                      CasoLinhaRuim{"tecla OK", "tecla desconhecida 'OK'"},
+                      CasoLinhaRuim{"tecla ANULA F1", "texto a mais"},
+                      CasoLinhaRuim{"senha 0011", "bloco de senha"},
+                      CasoLinhaRuim{"chip decisao=22", "decisao deve ser um dígito"},
+                      CasoLinhaRuim{"chip campo55=9F2", "campo55"},
+                      CasoLinhaRuim{"evento luz", "evento desconhecido"},
+                      CasoLinhaRuim{"tabelas 123", "timestamp"}));
+
+TEST(Cenario, PessoaETabelasDoArquivo) {
+  std::istringstream entrada(
+      "cartao chip pan=6011000000000004|rotulo=DEBITO CONTA|nome=LIMA/JOSE\n"
+      "tecla LIMPA\n"
+      "senha 0011223344556677 FFFF0000000000200002\n"
+      "chip decisao=0|campo55=9F270140|final=1\n"
+      "evento sem-contato\n"
+      "tabelas 2612140001\n");
+  const Cenario cenario = LerCenario(entrada, "venda.cenario");
+  ASSERT_TRUE(cenario.pessoa.cartao.has_value());
+  const pinpadvirtual::Cartao& cartao = *cenario.pessoa.cartao;
+  EXPECT_EQ(cartao.eTipo, pinpadvirtual::TipoCartao::Chip);
+  EXPECT_EQ(cartao.sRotulo, "DEBITO CONTA") << "a value keeps its blanks";
+  EXPECT_EQ(cartao.sTrilha2, "6011000000000004=30122010000000000") << "completed from the other fields";
+  EXPECT_EQ(cenario.pessoa.tecla, pinpadvirtual::Tecla::Limpa);
+  ASSERT_TRUE(cenario.pessoa.senha.has_value());
+  EXPECT_EQ(cenario.pessoa.senha->sBloco, "0011223344556677");
+  EXPECT_EQ(cenario.pessoa.senha->sKsn, "FFFF0000000000200002");
+  EXPECT_EQ(cenario.pessoa.chip.sDecisao, "0");
+  EXPECT_EQ(cenario.pessoa.chip.sCampo55, "9F270140");
+  EXPECT_EQ(cenario.pessoa.chip.sDecisaoFinal, "1");
+  EXPECT_EQ(cenario.pessoa.chip.sSenhaOnline, "") << "a field not given keeps the default";
+  EXPECT_EQ(cenario.pessoa.evento, pinpadvirtual::Evento::SemContato);
+  EXPECT_EQ(cenario.sTimestampTabelas, "2612140001");
+}
 
 TEST(Cenario, ArquivoQueNaoAbreNomeiaOArquivo) {
   try {
@@ -77,6 +118,17 @@ TEST(Cenario, ArquivoQueNaoAbreNomeiaOArquivo) {
   } catch (const std::runtime_error& erro) {
     EXPECT_NE(std::string(erro.what()).find("/nao/existe.cenario"), std::string::npos);
   }
+}
+
+TEST(Cenario, TodosOsCenariosDaPastaSaoValidosEApresentamUmCartao) {
+  int iArquivos = 0;
+  for (const auto& arquivo : std::filesystem::directory_iterator(PASTA_CENARIOS)) {
+    SCOPED_TRACE(arquivo.path().string());
+    const Cenario cenario = pinpadvirtual::LerArquivoCenario(arquivo.path().string());
+    EXPECT_TRUE(cenario.pessoa.cartao.has_value()) << "a demo sale reads a card";
+    ++iArquivos;
+  }
+  EXPECT_GE(iArquivos, 2) << "the stripe and the chip demo";
 }
 
 TEST(Cenario, OCenarioDaDemonstracaoEValido) {
@@ -111,6 +163,16 @@ TEST_F(CenarioNoPinpad, StatusDadosENotificacoesDoArquivo) {
   EXPECT_EQ(Trocar("GTS00201"), kAck + Quadro("GTS0000100000000000")) << "a pause keeps the PIN pad's own answer";
   EXPECT_EQ(Trocar("GCR000"), kAck + Quadro("NTM000032INSIRA O CARTAO                 "));
   EXPECT_EQ(m_pHost->LerAteQuadro(), Quadro("GCR000011CARTAO LIDO"));
+}
+
+TEST_F(CenarioNoPinpad, DemonstracaoLeUmCartaoMagneticoDepoisDosAvisos) {
+  Iniciar({"", CENARIO_DEMONSTRACAO, false});
+  EXPECT_EQ(Trocar(ComandoLeitura()), kAck + Quadro("NTM000032INSIRA OU PASSE O CARTAO        "));
+  EXPECT_EQ(m_pHost->LerAteQuadro(), Quadro("NTM000032PROCESSANDO...                  "));
+  const std::string sResposta = Payload(m_pHost->LerAteQuadro());
+  ASSERT_EQ(sResposta.substr(0, 11), "GCR00034200") << sResposta;
+  EXPECT_EQ(sResposta.substr(9 + 233, 21), "164999990000000015   ");
+  EXPECT_EQ(sResposta.substr(9 + 275, 26), "CLIENTE/DEMONSTRACAO      ");
 }
 
 TEST_F(CenarioNoPinpad, LinhaRuimImpedeOPinpadDeComecar) {

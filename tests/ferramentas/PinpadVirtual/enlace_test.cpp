@@ -68,7 +68,7 @@ TEST_F(Enlace, CanRespondeEotEDerrubaORespostaPendente) {
   EXPECT_EQ(m_pHost->Ler(1), kEot);
 
   m_pPinpad->DefinirNotificacoes("GCR", {"INSIRA O CARTAO"}, 200);
-  m_pHost->Enviar(Quadro("GCR000"));
+  m_pHost->Enviar(Quadro(ComandoLeitura()));
   EXPECT_EQ(m_pHost->Ler(1), kAck);
   m_pHost->Enviar(kCan);
   EXPECT_EQ(m_pHost->Ler(1), kEot);
@@ -83,7 +83,7 @@ TEST_F(Enlace, CanRespondeEotEDerrubaORespostaPendente) {
 TEST_F(Enlace, ComandoNovoDerrubaOBloqueanteEmCurso) {
   m_pPinpad->DefinirNotificacoes("GCR", {"PASSE O CARTAO"}, 300);
   m_pPinpad->DefinirAtraso("GCR", 300);
-  m_pHost->Enviar(Quadro("GCR000"));
+  m_pHost->Enviar(Quadro(ComandoLeitura()));
   EXPECT_EQ(m_pHost->Ler(1), kAck);
   EXPECT_EQ(Trocar("OPN"), kAck + Quadro("OPN000000"));
   EXPECT_EQ(m_pHost->LerAteSilencio(800), "") << "the GCR's notification and answer were dropped";
@@ -91,10 +91,10 @@ TEST_F(Enlace, ComandoNovoDerrubaOBloqueanteEmCurso) {
 
 TEST_F(Enlace, NotificacoesAntesDaRespostaSoNoProximoComando) {
   m_pPinpad->DefinirNotificacoes("GCR", {"INSIRA OU PASSE", "O CARTAO"}, 20);
-  EXPECT_EQ(Trocar("GCR"), kAck + Quadro("NTM000032INSIRA OU PASSE                 "));
+  EXPECT_EQ(Trocar(ComandoLeitura()), kAck + Quadro("NTM000032INSIRA OU PASSE                 "));
   EXPECT_EQ(m_pHost->LerAteQuadro(), Quadro("NTM000032O CARTAO                        "));
-  EXPECT_EQ(m_pHost->LerAteQuadro(), Quadro("GCR000000"));
-  EXPECT_EQ(Trocar("GCR"), kAck + Quadro("GCR000000")) << "the notifications were for one command";
+  EXPECT_EQ(Payload(m_pHost->LerAteQuadro()).substr(0, 9), "GCR000342");
+  EXPECT_EQ(Payload(Trocar(ComandoLeitura())).substr(0, 9), "GCR000342") << "the notifications were for one command";
 }
 
 TEST_F(Enlace, ComandoDesconhecidoRecebeErr010) {
@@ -109,13 +109,6 @@ struct CasoComando {
   std::string sResposta;
 };
 void PrintTo(const CasoComando& caso, std::ostream* pSaida) { *pSaida << caso.sComando; }
-
-// A block: its length in three digits, then its characters.
-std::string Bloco(const std::string& sDados) {
-  char acTam[4];
-  std::snprintf(acTam, sizeof acTam, "%03zu", sDados.size());
-  return acTam + sDados;
-}
 
 class RespostasPadrao : public PinpadTeste, public ::testing::WithParamInterface<CasoComando> {};
 
@@ -138,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoComando{"GTS00205", "GTS0000100000000000"},
         // A block whose length does not match what follows is refused.
         CasoComando{"DSP040CURTO", "DSP011"},
-        CasoComando{"FNC003abc005defgh", "FNC000000"},
+        CasoComando{"FNC" + Bloco("0000000000") + Bloco("000"),
+                    "FNC000050" "0022" "9F270140" "9F26088170F6E5D4C3B2A1" "95050000008000" "00"},
+        CasoComando{"FNC003abc005defgh", "FNC011"},
         CasoComando{"TLR00201", "TLR010"},
         CasoComando{"TLE000", "TLE010"}));
 

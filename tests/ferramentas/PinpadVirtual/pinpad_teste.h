@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,6 +53,31 @@ class PinpadTeste : public ::testing::Test {
   std::unique_ptr<pinpadvirtual::PinpadVirtual> m_pPinpad;
   std::unique_ptr<HostCru> m_pHost;
 };
+
+// A block: its length in three digits, then its characters.
+inline std::string Bloco(const std::string& sDados) {
+  char acTam[24];
+  std::snprintf(acTam, sizeof acTam, "%03zu", sDados.size());
+  return acTam + sDados;
+}
+
+// A card reading as the host sends it: network (2), application type (2), amount (12), date (6),
+// time (6), the table timestamp (10), the count of entries (2) and the entries (network and table index).
+inline std::string ComandoLeitura(const std::string& sTimestamp = "0000000000", const std::string& sEntradas = "") {
+  char acQtd[24];
+  std::snprintf(acQtd, sizeof acQtd, "%02zu", sEntradas.size() / 4);
+  return "GCR" + Bloco("0102" "000000012345" "261214" "101500" + sTimestamp + acQtd + sEntradas);
+}
+
+// The payload of the one frame at the end of what came (an ACK or noise before it allowed); a text
+// that says so when the bytes end in no good frame.
+inline std::string Payload(const std::string& sBytes) {
+  const std::size_t iSyn = sBytes.find('\x16');
+  if (iSyn == std::string::npos || sBytes.size() < iSyn + 4) return "<sem quadro>";
+  const std::string sPayload = sBytes.substr(iSyn + 1, sBytes.size() - iSyn - 4);
+  if (sBytes.substr(iSyn) != Quadro(sPayload)) return "<quadro ruim>";
+  return sPayload;
+}
 
 inline const std::string kAck = "\x06";
 inline const std::string kNak = "\x15";
