@@ -198,6 +198,23 @@ INSTANTIATE_TEST_SUITE_P(Casos, CargaPorFabricante,
                                            CasoFabricante{"SemGetInfo", nullptr, 0}),
                          [](const auto& info) { return info.param.pcNome; });
 
+// The PIN pad's own check: it holds no tables, so the reading stops on 20 until a load with the
+// reading's timestamp has ended, and the resumed reading gives the card presented.
+TEST_F(AtualizacaoDeTabelas, PinpadConfereOTimestampDepoisDaCarga) {
+  ASSERT_NO_FATAL_FAILURE(InformarFabricante("GERTEC"));
+  m_pinpad->LimparRegistro();
+  ASSERT_EQ(pp().pPP_StartGetCard(CONTEXTO, ENTRADA_GCR.c_str()), 0);
+  std::string sSaida(1024, '#');
+  char acNotificacao[32];
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GetCard(sSaida.data(), INTEIRO, acNotificacao); }), 0);
+  EXPECT_EQ(sSaida.substr(0, 2), "00") << "a magnetic card";
+  EXPECT_EQ(m_pinpad->TimestampTabelas(), TIMESTAMP);
+  EXPECT_EQ(m_pinpad.Quadros().back(), "GCR");
+  EXPECT_EQ(m_pinpad->Tabelas().at(1).vsRegistros,
+            (std::vector<std::string>{RegistrosDaFonte()[0].sRegistro, RegistrosDaFonte()[2].sRegistro,
+                                      RegistrosDaFonte()[3].sRegistro}));
+}
+
 // A table source that fails: nothing goes to the PIN pad, the host gets 20 and, once it has loaded the
 // tables its own way, resumes the reading.
 TEST_F(AtualizacaoDeTabelas, FonteQueFalhaDa20ENadaCarrega) {
