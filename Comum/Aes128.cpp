@@ -1,29 +1,18 @@
 #include "Comum/Aes128.h"
 
+#include "Comum/Libgcrypt.h"
+
 #include <gcrypt.h>
 
 namespace Aes128 {
 
 namespace {
 
-bool BibliotecaPronta() {
-  static const bool bPronta = [] {
-    if (gcry_check_version(GCRYPT_VERSION) == nullptr) return false;
-    // Another part of the process may have set the library up already; that set-up stands.
-    if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
-      gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-      gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    }
-    return true;
-  }();
-  return bPronta;
-}
-
 // One AES-128 context with its key, closed when it goes out of scope.
 class Contexto {
  public:
   Contexto(int iModo, unsigned int iOpcoes, const unsigned char* pucChave) {
-    if (!BibliotecaPronta()) return;
+    if (!LibgcryptPronta()) return;
     if (gcry_cipher_open(&m_hContexto, GCRY_CIPHER_AES128, iModo, iOpcoes) != 0) {
       m_hContexto = nullptr;
       return;

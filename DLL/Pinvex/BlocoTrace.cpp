@@ -1,5 +1,7 @@
 #include "DLL/Pinvex/BlocoTrace.h"
 
+#include "Comum/Libgcrypt.h"
+
 #include <gcrypt.h>
 
 #include <algorithm>
@@ -31,19 +33,6 @@ constexpr BlocoTrace ChaveDaCompilacao() {
 
 constexpr BlocoTrace CHAVE = ChaveDaCompilacao();
 
-bool BibliotecaCifraPronta() {
-  static const bool bPronta = [] {
-    if (gcry_check_version(GCRYPT_VERSION) == nullptr) return false;
-    // Another part of the process may have set the library up already; that set-up stands.
-    if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
-      gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-      gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    }
-    return true;
-  }();
-  return bPronta;
-}
-
 }  // namespace
 
 BlocoTrace MontarBlocoTrace(std::span<const std::uint8_t> pedaco, std::uint8_t& iContador) {
@@ -70,7 +59,7 @@ struct CifraTrace::Contexto {
 CifraTrace::CifraTrace() : CifraTrace(CHAVE) {}
 
 CifraTrace::CifraTrace(const BlocoTrace& chave) {
-  if (!BibliotecaCifraPronta()) return;
+  if (!LibgcryptPronta()) return;
   auto pContexto = std::make_unique<Contexto>();
   if (gcry_cipher_open(&pContexto->hCifra, GCRY_CIPHER_DES, GCRY_CIPHER_MODE_ECB, 0) != 0) return;
   // DES keys whose parity or strength libgcrypt would question are still accepted: the key is whatever
