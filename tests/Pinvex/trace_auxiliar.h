@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <regex>
 #include <string>
 
+#include "DLL/Pinvex/BlocoTrace.h"
 #include "DLL/Pinvex/Trace.h"
 
 namespace teste_trace {
@@ -89,5 +91,31 @@ inline const std::string BANNER_CONTINUACAO =
     "\nDD/MM/AAAA hh:mm:ss - Arquivo de trace continua\xE7\xE3o. Anterior renomeado para .ANT\n"
     "                      porque atingiu o tamanho m\xE1ximo de 5 MB\n" +
     SEPARADOR + "\n\n";
+
+// The 805-byte request that the object library sends.
+inline std::string RequisicaoEstendida(const std::string& sPorta, const std::string& sDebug, const std::string& sSerial,
+                                       bool bTextoPlano) {
+  std::string sRequisicao(805, '\0');
+  sRequisicao.replace(0, 2, sPorta);
+  sRequisicao.replace(2, 13, "Tiago17051984");
+  sRequisicao.replace(20, sDebug.size(), sDebug);
+  sRequisicao.replace(276, sSerial.size(), sSerial);
+  sRequisicao[532] = bTextoPlano ? 1 : 0;
+  return sRequisicao;
+}
+
+// The text of an enciphered file, read back with the library's own block format.
+inline std::string TextoDecifrado(const std::string& sCifrado) {
+  pinvex::CifraTrace cifra;
+  std::string sTexto;
+  for (std::size_t i = 0; i + pinvex::TAM_BLOCO_TRACE <= sCifrado.size(); i += pinvex::TAM_BLOCO_TRACE) {
+    pinvex::BlocoTrace bloco;
+    std::copy_n(sCifrado.data() + i, bloco.size(), bloco.begin());
+    EXPECT_TRUE(cifra.Decifrar(bloco));
+    const auto pedaco = pinvex::PedacoDoBloco(bloco);
+    sTexto.append(pedaco.begin(), pedaco.end());
+  }
+  return sTexto;
+}
 
 }  // namespace teste_trace

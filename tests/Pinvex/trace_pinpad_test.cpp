@@ -14,29 +14,6 @@ namespace {
 
 using namespace teste_trace;
 
-std::string RequisicaoEstendida(const std::string& sDebug, const std::string& sSerial, bool bTextoPlano) {
-  std::string sRequisicao(805, '\0');
-  sRequisicao.replace(0, 2, "05");
-  sRequisicao.replace(2, 13, "Tiago17051984");
-  sRequisicao.replace(20, sDebug.size(), sDebug);
-  sRequisicao.replace(276, sSerial.size(), sSerial);
-  sRequisicao[532] = bTextoPlano ? 1 : 0;
-  return sRequisicao;
-}
-
-std::string TextoDecifrado(const std::string& sCifrado) {
-  pinvex::CifraTrace cifra;
-  std::string sTexto;
-  for (std::size_t i = 0; i + pinvex::TAM_BLOCO_TRACE <= sCifrado.size(); i += pinvex::TAM_BLOCO_TRACE) {
-    pinvex::BlocoTrace bloco;
-    std::copy_n(sCifrado.data() + i, bloco.size(), bloco.begin());
-    EXPECT_TRUE(cifra.Decifrar(bloco));
-    const auto pedaco = pinvex::PedacoDoBloco(bloco);
-    sTexto.append(pedaco.begin(), pedaco.end());
-  }
-  return sTexto;
-}
-
 class TraceComPinpad : public TraceTeste, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
@@ -60,10 +37,10 @@ TEST_P(TraceComPinpad, AberturaEFechamentoDaPorta) {
   const std::string sDebug = m_pasta / "log/pinpad.log";
   const std::string sSerial = m_pasta / "log/serial.log";
 
-  ASSERT_EQ(PP_Open(RequisicaoEstendida(sDebug, sSerial, GetParam()).c_str()), 0);
+  ASSERT_EQ(PP_Open(RequisicaoEstendida("05", sDebug, sSerial, GetParam()).c_str()), 0);
   EXPECT_EQ(PP_Close("ATE LOGO                        "), 0);
   // An extended request without a debug path closes both traces.
-  ASSERT_EQ(PP_Open(RequisicaoEstendida("", "", GetParam()).c_str()), 0);
+  ASSERT_EQ(PP_Open(RequisicaoEstendida("05", "", "", GetParam()).c_str()), 0);
   EXPECT_FALSE(pinvex::DebugTraceAberto());
   EXPECT_EQ(PP_Close("ATE LOGO                        "), 0);
 

@@ -15,18 +15,6 @@ using namespace teste_trace;
 
 constexpr int RET_ERRO_PORTA = 30;
 
-// The 805-byte request that the object library sends.
-std::string RequisicaoEstendida(const std::string& sPorta, const std::string& sDebug, const std::string& sSerial,
-                                bool bTextoPlano) {
-  std::string sRequisicao(805, '\0');
-  sRequisicao.replace(0, 2, sPorta);
-  sRequisicao.replace(2, 13, "Tiago17051984");
-  sRequisicao.replace(20, sDebug.size(), sDebug);
-  sRequisicao.replace(276, sSerial.size(), sSerial);
-  sRequisicao[532] = bTextoPlano ? 1 : 0;
-  return sRequisicao;
-}
-
 class TracePorPPOpen : public TraceTeste {
  protected:
   void SetUp() override {

@@ -19,20 +19,6 @@ using namespace teste_trace;
 
 constexpr int LINHAS_POR_THREAD = 1500;
 
-// The text of an enciphered file, read back with the library's own block format.
-std::string TextoDecifrado(const std::string& sCifrado) {
-  pinvex::CifraTrace cifra;
-  std::string sTexto;
-  for (std::size_t i = 0; i + pinvex::TAM_BLOCO_TRACE <= sCifrado.size(); i += pinvex::TAM_BLOCO_TRACE) {
-    pinvex::BlocoTrace bloco;
-    std::copy_n(sCifrado.data() + i, bloco.size(), bloco.begin());
-    EXPECT_TRUE(cifra.Decifrar(bloco));
-    const auto pedaco = pinvex::PedacoDoBloco(bloco);
-    sTexto.append(pedaco.begin(), pedaco.end());
-  }
-  return sTexto;
-}
-
 struct CasoThreads {
   const char* pcNome;
   bool bTextoPlano;
