@@ -34,6 +34,9 @@ struct ClienteApi::Estado {
   CURL* pCurl = nullptr;
   curl_slist* pCabecalhos = nullptr;
   char acErro[CURL_ERROR_SIZE] = {};
+  // The first option the library refused: a request without it (the protocol restriction, the time limit,
+  // the trusted roots...) is not one to send.
+  std::string sOpcaoRecusada;
   // Filled while a transfer runs.
   RespostaHttp* pResposta = nullptr;
   const ReceptorCorpo* pReceptor = nullptr;
@@ -42,6 +45,14 @@ struct ClienteApi::Estado {
   ~Estado() {
     curl_slist_free_all(pCabecalhos);
     if (pCurl) curl_easy_cleanup(pCurl);
+  }
+
+  template <typename T>
+  void Opcao(CURLoption eOpcao, T valor, const char* pcNome) {
+    if (!sOpcaoRecusada.empty()) return;
+    if (const CURLcode eCodigo = curl_easy_setopt(pCurl, eOpcao, valor); eCodigo != CURLE_OK) {
+      sOpcaoRecusada = std::string("HTTP client refused option ") + pcNome + ": " + curl_easy_strerror(eCodigo);
+    }
   }
 
   long StatusAtual() const {
@@ -91,36 +102,38 @@ ClienteApi::ClienteApi(ArmazemBiscoitos& armazem, std::chrono::milliseconds tLim
   CURL* pCurl = curl_easy_init();
   m_pEstado->pCurl = pCurl;
   if (!pCurl) return;
-  curl_easy_setopt(pCurl, CURLOPT_ERRORBUFFER, m_pEstado->acErro);
-  curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, PROTOCOLOS);
-  curl_easy_setopt(pCurl, CURLOPT_REDIR_PROTOCOLS_STR, PROTOCOLOS);
-  curl_easy_setopt(pCurl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(pCurl, CURLOPT_MAXREDIRS, MAXIMO_REDIRECIONAMENTOS);
-  curl_easy_setopt(pCurl, CURLOPT_TIMEOUT_MS, static_cast<long>(tLimite.count()));
+  m_pEstado->Opcao(CURLOPT_ERRORBUFFER, m_pEstado->acErro, "CURLOPT_ERRORBUFFER");
+  m_pEstado->Opcao(CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
+  m_pEstado->Opcao(CURLOPT_PROTOCOLS_STR, PROTOCOLOS, "CURLOPT_PROTOCOLS_STR");
+  m_pEstado->Opcao(CURLOPT_REDIR_PROTOCOLS_STR, PROTOCOLOS, "CURLOPT_REDIR_PROTOCOLS_STR");
+  m_pEstado->Opcao(CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
+  m_pEstado->Opcao(CURLOPT_MAXREDIRS, MAXIMO_REDIRECIONAMENTOS, "CURLOPT_MAXREDIRS");
+  m_pEstado->Opcao(CURLOPT_TIMEOUT_MS, static_cast<long>(tLimite.count()), "CURLOPT_TIMEOUT_MS");
   for (const char* pcVariavel : VARIAVEIS_CA) {
     const char* pcArquivo = std::getenv(pcVariavel);
     if (pcArquivo && *pcArquivo) {
-      curl_easy_setopt(pCurl, CURLOPT_CAINFO, pcArquivo);
+      m_pEstado->Opcao(CURLOPT_CAINFO, pcArquivo, "CURLOPT_CAINFO");
       break;
     }
   }
   // An empty name turns the cookie engine on without reading any file of its own.
-  curl_easy_setopt(pCurl, CURLOPT_COOKIEFILE, "");
+  m_pEstado->Opcao(CURLOPT_COOKIEFILE, "", "CURLOPT_COOKIEFILE");
   for (const auto& stBiscoito : armazem.Biscoitos()) {
-    if (auto sLinha = linhaNetscape(stBiscoito)) curl_easy_setopt(pCurl, CURLOPT_COOKIELIST, sLinha->c_str());
+    if (auto sLinha = linhaNetscape(stBiscoito)) {
+      m_pEstado->Opcao(CURLOPT_COOKIELIST, sLinha->c_str(), "CURLOPT_COOKIELIST");
+    }
   }
-  curl_easy_setopt(pCurl, CURLOPT_HEADERFUNCTION, &Estado::RecebeCabecalho);
-  curl_easy_setopt(pCurl, CURLOPT_HEADERDATA, m_pEstado.get());
-  curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, &Estado::RecebeCorpo);
-  curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, m_pEstado.get());
+  m_pEstado->Opcao(CURLOPT_HEADERFUNCTION, &Estado::RecebeCabecalho, "CURLOPT_HEADERFUNCTION");
+  m_pEstado->Opcao(CURLOPT_HEADERDATA, m_pEstado.get(), "CURLOPT_HEADERDATA");
+  m_pEstado->Opcao(CURLOPT_WRITEFUNCTION, &Estado::RecebeCorpo, "CURLOPT_WRITEFUNCTION");
+  m_pEstado->Opcao(CURLOPT_WRITEDATA, m_pEstado.get(), "CURLOPT_WRITEDATA");
 }
 
 ClienteApi::~ClienteApi() = default;
 
 Resultado ClienteApi::Get(const std::string& sUrl, RespostaHttp& stResposta, const ReceptorCorpo& fReceptor) {
   if (!m_pEstado->pCurl) return Erro::Falha("HTTP client could not be created");
-  curl_easy_setopt(m_pEstado->pCurl, CURLOPT_HTTPGET, 1L);
+  m_pEstado->Opcao(CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
   return Executa(sUrl, stResposta, fReceptor);
 }
 
@@ -133,9 +146,10 @@ Resultado ClienteApi::Post(const std::string& sUrl, std::string_view sTipoConteu
   for (const std::string& sCabecalho : {"Content-Type: " + std::string(sTipoConteudo), std::string("Expect:")}) {
     m_pEstado->pCabecalhos = curl_slist_append(m_pEstado->pCabecalhos, sCabecalho.c_str());
   }
-  curl_easy_setopt(m_pEstado->pCurl, CURLOPT_HTTPHEADER, m_pEstado->pCabecalhos);
-  curl_easy_setopt(m_pEstado->pCurl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sCorpo.size()));
-  curl_easy_setopt(m_pEstado->pCurl, CURLOPT_POSTFIELDS, sCorpo.c_str());
+  m_pEstado->Opcao(CURLOPT_HTTPHEADER, m_pEstado->pCabecalhos, "CURLOPT_HTTPHEADER");
+  m_pEstado->Opcao(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sCorpo.size()),
+                   "CURLOPT_POSTFIELDSIZE_LARGE");
+  m_pEstado->Opcao(CURLOPT_POSTFIELDS, sCorpo.c_str(), "CURLOPT_POSTFIELDS");
   return Executa(sUrl, stResposta, fReceptor);
 }
 
@@ -145,7 +159,8 @@ Resultado ClienteApi::Executa(const std::string& sUrl, RespostaHttp& stResposta,
   m_pEstado->pResposta = &stResposta;
   m_pEstado->pReceptor = &fReceptor;
   m_pEstado->acErro[0] = '\0';
-  curl_easy_setopt(pCurl, CURLOPT_URL, sUrl.c_str());
+  m_pEstado->Opcao(CURLOPT_URL, sUrl.c_str(), "CURLOPT_URL");
+  if (!m_pEstado->sOpcaoRecusada.empty()) return Erro::Falha(m_pEstado->sOpcaoRecusada);
   const CURLcode eCodigo = curl_easy_perform(pCurl);
   m_pEstado->pResposta = nullptr;
   m_pEstado->pReceptor = nullptr;

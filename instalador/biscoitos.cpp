@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "instalador/trava_arquivo.h"
+#include "plataforma/hora_local.h"
 
 namespace instalador {
 
@@ -20,6 +20,9 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 constexpr std::int64_t SEGUNDOS_DIA = 86400;
+// The dates the file can hold: four-digit years, 0000-01-01T00:00:00Z to 9999-12-31T23:59:59Z.
+constexpr std::int64_t PRIMEIRO_SEGUNDO_ARQUIVO = -62167219200;
+constexpr std::int64_t ULTIMO_SEGUNDO_ARQUIVO = EXPIRA_SESSAO.iSegundos;
 constexpr const char* SUFIXO_TRAVA = ".lock";
 
 // Member names of a record in the cookie file, in the order they are written.
@@ -127,6 +130,11 @@ Instante Instante::Agora() {
 
 std::string formataRfc3339(Instante tMomento) {
   using namespace std::chrono;
+  // A server may ask for an expiry far past year 9999 (a huge Max-Age), and a record read with a negative
+  // offset can land past it: written as it is, the date would not read back and the next run would drop
+  // every cookie of the file. The last date the format holds is as good as "never" for a cookie.
+  if (tMomento.iSegundos > ULTIMO_SEGUNDO_ARQUIVO) tMomento = Instante{ULTIMO_SEGUNDO_ARQUIVO, 0};
+  if (tMomento.iSegundos < PRIMEIRO_SEGUNDO_ARQUIVO) tMomento = Instante{PRIMEIRO_SEGUNDO_ARQUIVO, 0};
   std::int64_t iDias = tMomento.iSegundos / SEGUNDOS_DIA;
   std::int64_t iNoDia = tMomento.iSegundos % SEGUNDOS_DIA;
   if (iNoDia < 0) {
@@ -250,11 +258,10 @@ std::optional<Biscoito> biscoitoDeLinhaNetscape(std::string_view sLinha) {
 }
 
 void escreveAviso(std::ostream& oAvisos, std::string_view sTexto) {
-  const std::time_t tAgora = std::time(nullptr);
-  char acMomento[32] = {};
-  if (const std::tm* pLocal = std::localtime(&tAgora)) {
-    std::strftime(acMomento, sizeof acMomento, "%Y/%m/%d %H:%M:%S ", pLocal);
-  }
+  const auto stAgora = plataforma::HoraLocal(Instante::Agora().iSegundos);
+  char acMomento[32];
+  std::snprintf(acMomento, sizeof acMomento, "%04d/%02d/%02d %02d:%02d:%02d ", stAgora.iAno, stAgora.iMes,
+                stAgora.iDia, stAgora.iHora, stAgora.iMinuto, stAgora.iSegundo);
   oAvisos << acMomento << sTexto << '\n';
   oAvisos.flush();
 }
@@ -265,7 +272,8 @@ LeituraBiscoitos leTextoBiscoitos(std::string_view sTexto) {
   json jTexto;
   try {
     jTexto = json::parse(sTexto);
-  } catch (const json::parse_error& erro) {
+  } catch (const json::exception& erro) {
+    // Not only syntax: a number too large for a double ("1e999") is refused here too.
     stLeitura.sErroJson = erro.what();
     return stLeitura;
   }
@@ -413,8 +421,9 @@ std::optional<std::string> ArmazemBiscoitos::Salva(std::ostream& oAvisos) {
   std::error_code erro;
   fs::rename(sTemporario, m_sArquivo, erro);
   if (erro) {
+    const std::string sMotivo = erro.message();
     fs::remove(sTemporario, erro);
-    return "cannot replace cookie file: " + erro.message();
+    return "cannot replace cookie file: " + sMotivo;
   }
   return std::nullopt;
 }

@@ -26,23 +26,29 @@ std::vector<std::string> Verbo(const std::string& sVerbo) {
   return {"download", "nota.txt", "nota.txt"};
 }
 
-class BiscoitosNaoJson : public InstaladorE2E, public ::testing::WithParamInterface<const char*> {};
+class BiscoitosNaoJson : public InstaladorE2E,
+                         public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
 
-// Every run that talks to the backend stops until the file is dealt with.
+// Every run that talks to the backend stops until the file is dealt with, and leaves no lock behind.
 TEST_P(BiscoitosNaoJson, TerminaComStatus2) {
+  const auto [pcVerbo, pcTexto] = GetParam();
   GravaArquivo(sPastaArquivos / "nota.txt", "x");
-  GravaArquivo(pasta.Arquivo("cookies.txt"), "[{\"Name\":");
-  const auto stResultado = pasta.Executa(Verbo(GetParam()));
+  GravaArquivo(pasta.Arquivo("cookies.txt"), pcTexto);
+  const auto stResultado = pasta.Executa(Verbo(pcVerbo));
   EXPECT_EQ(stResultado.iStatus, 2);
   EXPECT_TRUE(stResultado.sErros.starts_with("cannot load cookies: cannot merge cookie data: ")) << stResultado.sErros;
   EXPECT_EQ(stResultado.sErros.find("Ocorreu um erro"), std::string::npos);
   EXPECT_TRUE(pBackend->Requisicoes().empty());
-  EXPECT_EQ(LeArquivo(pasta.Arquivo("cookies.txt")), "[{\"Name\":");
+  EXPECT_EQ(LeArquivo(pasta.Arquivo("cookies.txt")), pcTexto);
   EXPECT_FALSE(fs::exists(pasta.Arquivo("cookies.txt.lock")));
   EXPECT_FALSE(fs::exists(pasta.Arquivo("nota.txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Verbos, BiscoitosNaoJson, ::testing::Values("login", "download"));
+INSTANTIATE_TEST_SUITE_P(
+    Verbos, BiscoitosNaoJson,
+    ::testing::Combine(::testing::Values("login", "download"),
+                       // cut short; a number no double holds, as a damaged file may carry
+                       ::testing::Values("[{\"Name\":", "[{\"Name\":\"a\",\"Expires\":1e999}]")));
 
 struct CasoForma {
   const char* pcNome;

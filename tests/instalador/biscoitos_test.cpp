@@ -43,6 +43,37 @@ TEST(Rfc3339, TextosRecusados) {
   }
 }
 
+// Dates past what four-digit years hold (a huge Max-Age, a record read with a negative offset) are written
+// as the last date the file holds, and the first one for the other end: whatever is written reads back.
+TEST(Rfc3339, DatasForaDoFormatoEscritasNoLimiteQueSeLe) {
+  struct Caso {
+    Instante tMomento;
+    const char* pcEscrito;
+  };
+  constexpr Caso CASOS[] = {
+      {{253402300799 + 3600, 0}, "9999-12-31T23:59:59Z"},  // 9999-12-31T23:59:59-01:00
+      {{253402300800, 0}, "9999-12-31T23:59:59Z"},
+      {{1700000000 + 9999999999999, 0}, "9999-12-31T23:59:59Z"},
+      {{INT64_MAX, 999999999}, "9999-12-31T23:59:59Z"},
+      {{253402300799, 500000000}, "9999-12-31T23:59:59.5Z"},
+      {{-62167219200, 0}, "0000-01-01T00:00:00Z"},
+      {{-62167219201, 0}, "0000-01-01T00:00:00Z"},
+      {{INT64_MIN, 0}, "0000-01-01T00:00:00Z"},
+  };
+  for (const auto& stCaso : CASOS) {
+    const std::string sEscrito = formataRfc3339(stCaso.tMomento);
+    EXPECT_EQ(sEscrito, stCaso.pcEscrito) << stCaso.tMomento.iSegundos;
+    EXPECT_TRUE(leRfc3339(sEscrito)) << sEscrito;
+  }
+}
+
+TEST(LeTextoBiscoitos, NumeroGrandeDemaisEErroDeLeituraSemExcecao) {
+  LeituraBiscoitos stLeitura;
+  EXPECT_NO_THROW(stLeitura = leTextoBiscoitos("[{\"Name\":\"a\",\"Expires\":1e999}]"));
+  EXPECT_FALSE(stLeitura.sErroJson.empty());
+  EXPECT_TRUE(stLeitura.vRegistros.empty());
+}
+
 Biscoito Exemplo(std::string sNome, bool bSoHost, bool bPersistente) {
   Biscoito b;
   b.sNome = std::move(sNome);
@@ -162,6 +193,20 @@ TEST(ArmazemBiscoitos, TextoDoArquivoEmUmaLinha) {
             R"("Creation":"2024-03-05T13:00:00.5Z","LastAccess":"2024-03-05T13:00:00.5Z",)"
             R"("Updated":"2024-03-05T13:00:00.5Z","CanonicalHost":"exemplo.test"}])"
             "\n");
+}
+
+// The session of a login whose cookie lives "for ever" must survive the next run's reading.
+TEST(ArmazemBiscoitos, ExpiracaoMuitoDistanteVoltaNaLeitura) {
+  ArmazemBiscoitos armazem;
+  auto b = Exemplo("longo", true, true);
+  b.tExpira = {1700000000 + 9999999999999, 0};
+  armazem.Mescla({b, Exemplo("sessao", true, false)});
+  const auto stLeitura = leTextoBiscoitos(armazem.TextoArquivo());
+  EXPECT_EQ(stLeitura.sErroJson, "");
+  EXPECT_EQ(stLeitura.sErroForma, "");
+  ASSERT_EQ(stLeitura.vRegistros.size(), 2u);
+  EXPECT_TRUE(stLeitura.vRegistros[0].bPersistente);
+  EXPECT_EQ(stLeitura.vRegistros[0].tExpira.iSegundos, 253402300799);
 }
 
 }  // namespace
