@@ -1,10 +1,10 @@
 // LeitorTrace: prints the text of an enciphered Pinvex trace or a scrambled CPrintDeb trace.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -76,6 +76,19 @@ std::optional<int> LerOpcoes(int iArgs, char** ppcArgs, Opcoes& stOpcoes) {
   return std::nullopt;
 }
 
+// The whole file into sConteudo; 0, or the system's error number. A folder, or a file that fails half-way,
+// is an error like a missing file (the C++ streams would throw from inside the read instead).
+int LerArquivo(const std::string& sCaminho, std::string& sConteudo) {
+  std::FILE* pArquivo = std::fopen(sCaminho.c_str(), "rb");
+  if (!pArquivo) return errno;
+  char acBloco[65536];
+  std::size_t iLidos;
+  while ((iLidos = std::fread(acBloco, 1, sizeof acBloco, pArquivo)) > 0) sConteudo.append(acBloco, iLidos);
+  const int iErro = std::ferror(pArquivo) ? (errno ? errno : EIO) : 0;
+  std::fclose(pArquivo);
+  return iErro;
+}
+
 }  // namespace
 
 int main(int iArgs, char** ppcArgs) {
@@ -86,12 +99,11 @@ int main(int iArgs, char** ppcArgs) {
     return SAIDA_OK;
   }
 
-  std::ifstream entrada(stOpcoes.sEntrada, std::ios::binary);
-  if (!entrada) {
-    std::cerr << "LeitorTrace: nao foi possivel ler " << stOpcoes.sEntrada << ": " << std::strerror(errno) << '\n';
+  std::string sConteudo;
+  if (const int iErro = LerArquivo(stOpcoes.sEntrada, sConteudo)) {
+    std::cerr << "LeitorTrace: nao foi possivel ler " << stOpcoes.sEntrada << ": " << std::strerror(iErro) << '\n';
     return SAIDA_ARQUIVO_INVALIDO;
   }
-  const std::string sConteudo((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
   const leitortrace::Leitura leitura = leitortrace::LerTrace(sConteudo, stOpcoes.tipo);
   if (!leitura.bOk) {
     std::cerr << "LeitorTrace: " << stOpcoes.sEntrada << ": " << leitura.sErro << '\n';

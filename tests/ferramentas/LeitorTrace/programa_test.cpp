@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoUso{"SaidaSemValor", {"a.log", "-o"}, 2, "--saida pede"},
                       CasoUso{"OpcaoDesconhecida", {"--chave", "a.log"}, 2, "opcao desconhecida: --chave"},
                       CasoUso{"DoisArquivos", {"a.log", "b.log"}, 2, "um arquivo de trace por vez"},
-                      CasoUso{"ArquivoInexistente", {"/nao/existe.log"}, 1, "nao foi possivel ler /nao/existe.log"}),
+                      CasoUso{"ArquivoInexistente", {"/nao/existe.log"}, 1, "nao foi possivel ler /nao/existe.log"},
+                      CasoUso{"PastaEmVezDeArquivo", {"/"}, 1, "nao foi possivel ler /: "}),
     [](const auto& info) { return std::string(info.param.pcNome); });
 
 }  // namespace
