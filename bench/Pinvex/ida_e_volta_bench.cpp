@@ -1,13 +1,17 @@
 // Round trip of PP_GetInfo and PP_Display through the exports, against the virtual PIN pad.
 //
-// With the wire timing of 19200 baud on (argument tempo_de_linha=1), each command reports the median of the
-// measured time, the wire time of the bytes that the PIN pad sends (its ACK and its response: the part
-// that the virtual PIN pad paces) and the overhead, which is the difference: what the library, the
-// pseudo-terminal and the PIN pad's own handling add. The host's bytes go into the pseudo-terminal at once
-// (on a real line they would take their wire time too), so their wire time is shown apart and not
-// subtracted. Without the wire timing (tempo_de_linha=0) the whole round trip is overhead.
+// Each command reports, as medians over its iterations:
+//   total_ms        the call, from entry to return
+//   biblioteca_ms   the library's own share: from the call to the moment the PIN pad read the last byte of
+//                   the command, plus from the moment the PIN pad handed over the last byte of its
+//                   response to the return (pseudo-terminal and thread wake-ups included, so this is an
+//                   upper bound of the library's work)
+//   fio_pinpad_ms   the wire time of what the PIN pad sends (its ACK and its response), which the virtual
+//                   PIN pad paces at 19200 baud when tempo_de_linha=1
+//   sobrecarga_ms   total minus that wire time: everything that is not the PIN pad's own bytes on the wire
+// The host's bytes go into the pseudo-terminal at once (on a real line they take their wire time too:
+// fio_host_ms), so they are not subtracted.
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,14 +23,12 @@
 
 namespace {
 
+using pinpadvirtual::AgoraUs;
+using pinpadvirtual::InstanteUs;
+
 const std::string DADOS_GIN(100, 'i');
 const std::string MENSAGEM = "VENDA DEMO      TOTAL R$ 12,34  ";
 const std::string MENSAGEM_FECHAMENTO(32, ' ');
-
-benchpinvex::Pinvex& Biblioteca() {
-  static benchpinvex::Pinvex pinvex;
-  return pinvex;
-}
 
 // The library open on a virtual PIN pad with or without the wire timing.
 class Ambiente {
@@ -35,10 +37,11 @@ class Ambiente {
     m_pinpad->DefinirResposta("GIN", {0, DADOS_GIN, 0});
     m_pinpad->DefinirResposta("DSP", {0, "", 0});
     const std::string sRequisicao = "0" + std::to_string(Porta());
-    if (Biblioteca().pOpen(sRequisicao.c_str()) != 0) throw std::runtime_error("PP_Open falhou");
+    if (benchpinvex::Pinvex().PP_Open(sRequisicao.c_str()) != 0) throw std::runtime_error("PP_Open falhou");
   }
-  ~Ambiente() { Biblioteca().pClose(MENSAGEM_FECHAMENTO.c_str()); }
+  ~Ambiente() { benchpinvex::Pinvex().PP_Close(MENSAGEM_FECHAMENTO.c_str()); }
   bool TempoDeLinha() const { return m_bTempoDeLinha; }
+  pinpadvirtual::PinpadVirtual& Pinpad() { return *m_pinpad; }
 
  private:
   int Porta() const { return m_bTempoDeLinha ? 4 : 5; }
@@ -54,48 +57,63 @@ void Preparar(bool bTempoDeLinha) {
   g_pAmbiente = std::make_unique<Ambiente>(bTempoDeLinha);
 }
 
+double Mediana(std::vector<double> vd) {
+  std::sort(vd.begin(), vd.end());
+  return vd[vd.size() / 2];
+}
+
+double Ms(InstanteUs iUs) { return static_cast<double>(iUs) / 1000.0; }
+
 void MedirIdaEVolta(benchmark::State& state, const std::function<int()>& fComando, std::size_t iBytesHost,
                     std::size_t iBytesPinpad) {
   const bool bTempoDeLinha = state.range(0) != 0;
   Preparar(bTempoDeLinha);
-  std::vector<double> vdMs;
+  auto& pinpad = g_pAmbiente->Pinpad();
+  std::vector<double> vdTotal, vdBiblioteca;
   for (auto _ : state) {
-    const auto inicio = std::chrono::steady_clock::now();
+    pinpad.LimparRegistro();
+    const InstanteUs iChamada = AgoraUs();
     const int iRet = fComando();
-    const auto fim = std::chrono::steady_clock::now();
+    const InstanteUs iRetorno = AgoraUs();
     if (iRet != 0) {
       state.SkipWithError("o comando não deu 0");
       return;
     }
-    vdMs.push_back(std::chrono::duration<double, std::milli>(fim - inicio).count());
+    const auto vRecebidos = pinpad.Recebidos();
+    const auto itComando = std::find_if(vRecebidos.begin(), vRecebidos.end(), [](const auto& r) { return r.bQuadro; });
+    if (itComando == vRecebidos.end()) {
+      state.SkipWithError("o PIN pad não recebeu o comando");
+      return;
+    }
+    vdTotal.push_back(Ms(iRetorno - iChamada));
+    vdBiblioteca.push_back(Ms((itComando->iInstanteUs - iChamada) + (iRetorno - pinpad.UltimaEntregaUs())));
   }
-  std::sort(vdMs.begin(), vdMs.end());
-  const double dMediana = vdMs[vdMs.size() / 2];
   const double dFio = bTempoDeLinha ? benchpinvex::TempoDeFioMs(iBytesPinpad) : 0.0;
-  state.counters["mediana_ms"] = dMediana;
+  const double dTotal = Mediana(vdTotal);
+  state.counters["total_ms"] = dTotal;
+  state.counters["biblioteca_ms"] = Mediana(vdBiblioteca);
   state.counters["fio_pinpad_ms"] = dFio;
-  state.counters["fio_host_ms"] = bTempoDeLinha ? benchpinvex::TempoDeFioMs(iBytesHost) : 0.0;
-  state.counters["sobrecarga_mediana_ms"] = dMediana - dFio;
-  state.counters["sobrecarga_p90_ms"] = vdMs[vdMs.size() * 9 / 10] - dFio;
+  state.counters["fio_host_ms"] = benchpinvex::TempoDeFioMs(iBytesHost);
+  state.counters["sobrecarga_ms"] = dTotal - dFio;
 }
 
 void BM_GetInfo(benchmark::State& state) {
   char acSaida[1024];
   // Host: "GIN" "002" "00"; PIN pad: ACK, then "GIN" "000" "100" and 100 characters.
   MedirIdaEVolta(
-      state, [&] { return Biblioteca().pGetInfo("00", acSaida); }, benchpinvex::TamQuadro(8),
+      state, [&] { return benchpinvex::Pinvex().PP_GetInfo("00", acSaida); }, benchpinvex::TamQuadro(8),
       1 + benchpinvex::TamQuadro(9 + DADOS_GIN.size()));
 }
 
 void BM_Display(benchmark::State& state) {
   // Host: "DSP" "032" and 32 characters; PIN pad: ACK, then "DSP" "000" "000".
   MedirIdaEVolta(
-      state, [&] { return Biblioteca().pDisplay(MENSAGEM.c_str()); }, benchpinvex::TamQuadro(38),
+      state, [&] { return benchpinvex::Pinvex().PP_Display(MENSAGEM.c_str()); }, benchpinvex::TamQuadro(38),
       1 + benchpinvex::TamQuadro(9));
 }
 
-BENCHMARK(BM_GetInfo)->ArgName("tempo_de_linha")->Arg(1)->Arg(0)->Iterations(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Display)->ArgName("tempo_de_linha")->Arg(1)->Arg(0)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetInfo)->ArgName("tempo_de_linha")->Arg(1)->Arg(0)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Display)->ArgName("tempo_de_linha")->Arg(1)->Arg(0)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

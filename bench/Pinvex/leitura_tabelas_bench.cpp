@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "pinpad_bench.h"
+#include "plataforma/relogio.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
   setenv("WINDIR", pasta.c_str(), 1);
   setenv("FONTE_TABELAS", (pasta / "tabelas.txt").c_str(), 1);
 
-  benchpinvex::Pinvex pinvex;
+  const auto& pinvex = benchpinvex::Pinvex();
   std::printf("%zu registros (%d por rede, redes %02d a %02d), registros de %zu caracteres, %d repetições\n",
               vsRegistros.size(), REGISTROS_POR_REDE, PRIMEIRA_REDE, ULTIMA_REDE, TAM_REGISTRO, iRepeticoes);
   for (const bool bTempoDeLinha : {true, false})
@@ -107,9 +108,9 @@ int main(int argc, char** argv) {
     std::string sInformacao(pcFabricante);
     sInformacao.resize(100, ' ');
     pinpad->DefinirResposta("GIN", {0, sInformacao, 0});
-    if (pinvex.pOpen(Dois(PORTA).c_str()) != 0) return 1;
+    if (pinvex.PP_Open(Dois(PORTA).c_str()) != 0) return 1;
     char acInfo[128];
-    if (pinvex.pGetInfo("00", acInfo) != 0) return 1;
+    if (pinvex.PP_GetInfo("00", acInfo) != 0) return 1;
 
     std::vector<Medida> vMedidas;
     for (int iRep = 0; iRep < iRepeticoes; ++iRep) {
@@ -123,10 +124,10 @@ int main(int argc, char** argv) {
       std::vector<char> acCartao(2048, '\0');
       char acNotificacao[32];
       const auto inicio = std::chrono::steady_clock::now();
-      int iRet = pinvex.pStartGetCard(1, sEntrada.c_str());
+      int iRet = pinvex.PP_StartGetCard(1, sEntrada.c_str());
       if (iRet == 0) {
         pinpad->EnviarQuadro("GCR020");
-        while ((iRet = pinvex.pGetCard(acCartao.data(), 0, acNotificacao)) == 1)
+        while ((iRet = pinvex.PP_GetCard(acCartao.data(), 0, acNotificacao)) == 1)
           std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
       const auto fim = std::chrono::steady_clock::now();
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
       m.dFioHostMs = benchpinvex::TempoDeFioMs(iBytesHost);
       vMedidas.push_back(m);
     }
-    pinvex.pClose("                                ");
+    pinvex.PP_Close("                                ");
     std::sort(vMedidas.begin(), vMedidas.end(), [](auto& a, auto& b) { return a.dMedidoMs < b.dMedidoMs; });
     const Medida& m = vMedidas[vMedidas.size() / 2];
     // Without the wire timing nothing of the measured time is wire.

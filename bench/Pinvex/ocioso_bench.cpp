@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "pinpad_bench.h"
+#include "plataforma/relogio.h"
 #include "plataforma/serial.h"
 
 namespace {
@@ -52,9 +53,9 @@ int main(int argc, char** argv) {
   const unsigned iSegundos = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 10;
 
   benchpinvex::PinpadNaPorta pinpad(3, false);
-  benchpinvex::Pinvex pinvex;
+  const auto& pinvex = benchpinvex::Pinvex();
   const auto ssAntes = Threads();
-  if (pinvex.pOpen("03") != 0) {
+  if (pinvex.PP_Open("03") != 0) {
     std::fprintf(stderr, "PP_Open falhou\n");
     return 1;
   }
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Medida stPinvex = Medir(*ssNovas.begin(), iSegundos);
-  pinvex.pClose("                                ");
+  pinvex.PP_Close("                                ");
   std::printf("Pinvex aberto e ocioso, thread de E/S: %.3f ms de processador em %u s = %.4f%% de um núcleo\n",
               stPinvex.dMs, iSegundos, stPinvex.dPorcento);
 

@@ -1,5 +1,6 @@
 #include "ferramentas/PinpadVirtual/pinpad_virtual.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -17,13 +18,15 @@ namespace pinpadvirtual {
 
 namespace {
 
+constexpr InstanteUs Ms(std::uint32_t iMs) { return static_cast<InstanteUs>(iMs) * 1000; }
+
 // After a frame with a bad check value the PIN pad waits for the line to be this long quiet before NAK,
 // so that the rest of a broken frame is not taken for a new one.
-constexpr std::uint32_t kSilencioAntesDoNakMs = 50;
+constexpr InstanteUs kSilencioAntesDoNakUs = Ms(50);
 // A pause this long inside a frame means the rest is not coming: start over, as the host does.
-constexpr std::uint32_t kLacunaDentroDoQuadroMs = 1000;
+constexpr InstanteUs kLacunaDentroDoQuadroUs = Ms(1000);
 // The two parts of a split response go out this far apart, so that the host reads them apart.
-constexpr std::uint32_t kIntervaloDaDivisaoMs = 50;
+constexpr InstanteUs kIntervaloDaDivisaoUs = Ms(50);
 
 struct Falhas {
   int iNak = 0;
@@ -40,7 +43,7 @@ struct Falhas {
 struct Montagem {
   std::string sBytes;                       // from the SYN on; empty while waiting for one
   std::size_t iPosEtb = std::string::npos;  // where the ETB is, once it came
-  std::uint32_t iUltimoByteMs = 0;
+  InstanteUs iUltimoByteUs = 0;
   bool bDescartando = false;                // after a bad frame: dropping bytes until the line is quiet
 };
 
@@ -72,28 +75,28 @@ struct PinpadVirtual::Estado {
   std::thread linha;
 
   void Executar();
-  void ReceberByte(char c, std::uint32_t iAgora);
-  void ReceberControle(char c, std::uint32_t iAgora);
-  void QuadroCompleto(std::uint32_t iAgora);
-  void TratarComando(const std::string& sPayload, std::uint32_t iAgora);
+  void ReceberByte(char c, InstanteUs iAgora);
+  void ReceberControle(char c, InstanteUs iAgora);
+  void QuadroCompleto(InstanteUs iAgora);
+  void TratarComando(const std::string& sPayload, InstanteUs iAgora);
   void Cancelar();
-  void Registrar(Recebido stRecebido);
-  void EnviarControle(char c, std::uint32_t iAgora);
-  void EnviarResposta(const std::string& sPayload, std::uint32_t iQuando, std::uint64_t iComando);
-  void Escoar(std::uint32_t iAgora);
-  int Espera(std::uint32_t iAgora) const;
+  void Registrar(InstanteUs iAgora, bool bQuadro, bool bCheckOk, std::string sPayload, std::uint8_t cControle);
+  void EnviarControle(char c, InstanteUs iAgora);
+  void EnviarResposta(const std::string& sPayload, InstanteUs iQuando, std::uint64_t iComando);
+  void Escoar(InstanteUs iAgora);
+  InstanteUs Espera(InstanteUs iAgora) const;
 };
 
 void PinpadVirtual::Estado::Executar() {
   std::unique_lock trava(mMutex);
   while (!bParar) {
-    std::uint32_t iAgora = plataforma::TickMs();
-    if (montagem.bDescartando && iAgora - montagem.iUltimoByteMs >= kSilencioAntesDoNakMs) {
+    InstanteUs iAgora = AgoraUs();
+    if (montagem.bDescartando && iAgora - montagem.iUltimoByteUs >= kSilencioAntesDoNakUs) {
       montagem.bDescartando = false;
       EnviarControle(kNak, iAgora);
     }
     Escoar(iAgora);
-    const int iEspera = Espera(iAgora);
+    const InstanteUs iEspera = Espera(iAgora);
     const bool bQuerEscrever = bAguardandoEspaco;
     trava.unlock();
     const PseudoTerminal::Eventos stEventos = terminal.Aguardar(iEspera, bQuerEscrever);
@@ -102,31 +105,30 @@ void PinpadVirtual::Estado::Executar() {
     if (!stEventos.bLeitura) continue;
     char acBytes[1024];
     const long iLidos = terminal.Ler(acBytes, sizeof acBytes);
-    iAgora = plataforma::TickMs();
+    iAgora = AgoraUs();
     for (long i = 0; i < iLidos; ++i) ReceberByte(acBytes[i], iAgora);
   }
 }
 
-int PinpadVirtual::Estado::Espera(std::uint32_t iAgora) const {
-  int iEspera = bAguardandoEspaco ? -1 : fila.Espera(iAgora);
+InstanteUs PinpadVirtual::Estado::Espera(InstanteUs iAgora) const {
+  InstanteUs iEspera = bAguardandoEspaco ? -1 : fila.Espera(iAgora);
   if (montagem.bDescartando) {
-    const std::uint32_t iPassou = iAgora - montagem.iUltimoByteMs;
-    const int iAteNak = iPassou >= kSilencioAntesDoNakMs ? 0 : static_cast<int>(kSilencioAntesDoNakMs - iPassou);
+    const InstanteUs iAteNak = std::max<InstanteUs>(0, montagem.iUltimoByteUs + kSilencioAntesDoNakUs - iAgora);
     if (iEspera < 0 || iAteNak < iEspera) iEspera = iAteNak;
   }
   return iEspera;
 }
 
-void PinpadVirtual::Estado::Escoar(std::uint32_t iAgora) {
+void PinpadVirtual::Estado::Escoar(InstanteUs iAgora) {
   if (bAguardandoEspaco) return;
   bAguardandoEspaco = !fila.Escoar(iAgora, [this](const char* pBytes, std::size_t iTam) {
     return terminal.Escrever(pBytes, iTam);
   });
 }
 
-void PinpadVirtual::Estado::ReceberByte(char c, std::uint32_t iAgora) {
+void PinpadVirtual::Estado::ReceberByte(char c, InstanteUs iAgora) {
   if (montagem.bDescartando) {
-    montagem.iUltimoByteMs = iAgora;
+    montagem.iUltimoByteUs = iAgora;
     // A cancel is honoured in any state; everything else of a broken frame is dropped.
     if (c == kCan) {
       montagem.bDescartando = false;
@@ -134,11 +136,11 @@ void PinpadVirtual::Estado::ReceberByte(char c, std::uint32_t iAgora) {
     }
     return;
   }
-  if (!montagem.sBytes.empty() && iAgora - montagem.iUltimoByteMs > kLacunaDentroDoQuadroMs) {
+  if (!montagem.sBytes.empty() && iAgora - montagem.iUltimoByteUs > kLacunaDentroDoQuadroUs) {
     montagem.sBytes.clear();
     montagem.iPosEtb = std::string::npos;
   }
-  montagem.iUltimoByteMs = iAgora;
+  montagem.iUltimoByteUs = iAgora;
   if (montagem.sBytes.empty()) {
     if (c == kSyn)
       montagem.sBytes += c;
@@ -157,7 +159,7 @@ void PinpadVirtual::Estado::ReceberByte(char c, std::uint32_t iAgora) {
     if (c == kEtb) {
       montagem.iPosEtb = montagem.sBytes.size() - 1;
     } else if (montagem.sBytes.size() > 1 + kMaxPayload) {
-      Registrar({iAgora, true, false, montagem.sBytes.substr(1), 0});
+      Registrar(iAgora, true, false, montagem.sBytes.substr(1), 0);
       montagem.sBytes.clear();
       montagem.bDescartando = true;
     }
@@ -167,8 +169,8 @@ void PinpadVirtual::Estado::ReceberByte(char c, std::uint32_t iAgora) {
   if (montagem.sBytes.size() == montagem.iPosEtb + 3) QuadroCompleto(iAgora);
 }
 
-void PinpadVirtual::Estado::ReceberControle(char c, std::uint32_t iAgora) {
-  Registrar({iAgora, false, false, {}, static_cast<std::uint8_t>(c)});
+void PinpadVirtual::Estado::ReceberControle(char c, InstanteUs iAgora) {
+  Registrar(iAgora, false, false, {}, static_cast<std::uint8_t>(c));
   if (c == kCan) {
     Cancelar();
   } else if (c == kNak && !fila.UltimoQuadro().empty()) {
@@ -176,7 +178,7 @@ void PinpadVirtual::Estado::ReceberControle(char c, std::uint32_t iAgora) {
   }
 }
 
-void PinpadVirtual::Estado::QuadroCompleto(std::uint32_t iAgora) {
+void PinpadVirtual::Estado::QuadroCompleto(InstanteUs iAgora) {
   const std::string sCoberto = montagem.sBytes.substr(1, montagem.iPosEtb);
   const std::string sPayload = sCoberto.substr(0, sCoberto.size() - 1);
   const auto iRecebido = static_cast<std::uint16_t>(
@@ -185,7 +187,7 @@ void PinpadVirtual::Estado::QuadroCompleto(std::uint32_t iAgora) {
   montagem.sBytes.clear();
   montagem.iPosEtb = std::string::npos;
   const bool bCheckOk = Crc16(sCoberto) == iRecebido;
-  Registrar({iAgora, true, bCheckOk, sPayload, 0});
+  Registrar(iAgora, true, bCheckOk, sPayload, 0);
   if (!bCheckOk) {
     montagem.bDescartando = true;
     return;
@@ -193,7 +195,7 @@ void PinpadVirtual::Estado::QuadroCompleto(std::uint32_t iAgora) {
   TratarComando(sPayload, iAgora);
 }
 
-void PinpadVirtual::Estado::TratarComando(const std::string& sPayload, std::uint32_t iAgora) {
+void PinpadVirtual::Estado::TratarComando(const std::string& sPayload, InstanteUs iAgora) {
   if (falhas.iNak > 0) {
     --falhas.iNak;
     EnviarControle(kNak, iAgora);
@@ -234,16 +236,16 @@ void PinpadVirtual::Estado::TratarComando(const std::string& sPayload, std::uint
 
   // What the person takes (the notifications while the PIN pad prompts, the pause) comes only when the
   // PIN pad went as far as prompting; a refusal at once leaves them for the next command.
-  std::uint32_t iQuando = iAgora;
+  InstanteUs iQuando = iAgora;
   if (!stResposta.bImediata) {
     if (const auto itNotif = cenario.mNotificacoes.find(sMnemonico); itNotif != cenario.mNotificacoes.end()) {
       for (const std::string& sTexto : itNotif->second.vsTextos) {
-        iQuando += itNotif->second.iIntervaloMs;
+        iQuando += Ms(itNotif->second.iIntervaloMs);
         EnviarResposta(MontarNotificacao(sTexto), iQuando, iComandoEmCurso);
       }
       cenario.mNotificacoes.erase(itNotif);
     }
-    if (pRegra != nullptr) iQuando += pRegra->iAtrasoMs;
+    if (pRegra != nullptr) iQuando += Ms(pRegra->iAtrasoMs);
   }
   EnviarResposta(MontarResposta(sMnemonico, stResposta.iStatus, stResposta.sDados), iQuando, iComandoEmCurso);
 }
@@ -256,18 +258,19 @@ void PinpadVirtual::Estado::Cancelar() {
   fila.Limpar();
   bAguardandoEspaco = false;
   iComandoEmCurso = 0;
-  EnviarControle(kEot, plataforma::TickMs());
+  EnviarControle(kEot, AgoraUs());
 }
 
-void PinpadVirtual::Estado::Registrar(Recebido stRecebido) {
-  vRecebidos.push_back(std::move(stRecebido));
+void PinpadVirtual::Estado::Registrar(InstanteUs iAgora, bool bQuadro, bool bCheckOk, std::string sPayload,
+                                      std::uint8_t cControle) {
+  vRecebidos.push_back({plataforma::TickMs(), iAgora, bQuadro, bCheckOk, std::move(sPayload), cControle});
   cvRecebidos.notify_all();
 }
 
-void PinpadVirtual::Estado::EnviarControle(char c, std::uint32_t iAgora) { fila.Inserir({std::string(1, c), iAgora, 0, {}}); }
+void PinpadVirtual::Estado::EnviarControle(char c, InstanteUs iAgora) { fila.Inserir({std::string(1, c), iAgora, 0, {}}); }
 
 // Frames a response and queues it, with the faults asked for the next response.
-void PinpadVirtual::Estado::EnviarResposta(const std::string& sPayload, std::uint32_t iQuando, std::uint64_t iComando) {
+void PinpadVirtual::Estado::EnviarResposta(const std::string& sPayload, InstanteUs iQuando, std::uint64_t iComando) {
   const std::string sQuadro = Enquadrar(sPayload);
   std::string sBytes = sQuadro;
   if (falhas.bCheckErrado) {
@@ -277,12 +280,12 @@ void PinpadVirtual::Estado::EnviarResposta(const std::string& sPayload, std::uin
   sBytes.insert(0, falhas.sRuido);
   const std::size_t iMeio = falhas.sRuido.size() + sQuadro.size() / 2;
   falhas.sRuido.clear();
-  std::uint32_t iIntervalo = 0;
+  InstanteUs iIntervalo = 0;
   if (falhas.iPausaMs > 0) {
-    iIntervalo = falhas.iPausaMs;
+    iIntervalo = Ms(falhas.iPausaMs);
     falhas.iPausaMs = 0;
   } else if (falhas.bDividir) {
-    iIntervalo = kIntervaloDaDivisaoMs;
+    iIntervalo = kIntervaloDaDivisaoUs;
   }
   const bool bEmDuasPartes = iIntervalo > 0 || falhas.bDividir;
   falhas.bDividir = false;
@@ -428,7 +431,7 @@ void PinpadVirtual::SemEotNosProximosCancelamentos(int iCans) {
 void PinpadVirtual::EnviarBrutos(const std::string& sBytes) {
   {
     std::lock_guard trava(m_pEstado->mMutex);
-    m_pEstado->fila.Inserir({sBytes, plataforma::TickMs(), 0, {}});
+    m_pEstado->fila.Inserir({sBytes, AgoraUs(), 0, {}});
   }
   m_pEstado->terminal.Despertar();
 }
@@ -436,7 +439,7 @@ void PinpadVirtual::EnviarBrutos(const std::string& sBytes) {
 void PinpadVirtual::EnviarQuadro(const std::string& sPayload) {
   {
     std::lock_guard trava(m_pEstado->mMutex);
-    m_pEstado->EnviarResposta(sPayload, plataforma::TickMs(), 0);
+    m_pEstado->EnviarResposta(sPayload, AgoraUs(), 0);
   }
   m_pEstado->terminal.Despertar();
 }
@@ -455,6 +458,11 @@ bool PinpadVirtual::AguardarRecebidos(std::size_t iQuantos, std::uint32_t iLimit
   std::unique_lock trava(m_pEstado->mMutex);
   return m_pEstado->cvRecebidos.wait_for(trava, std::chrono::milliseconds(iLimiteMs),
                                           [this, iQuantos] { return m_pEstado->vRecebidos.size() >= iQuantos; });
+}
+
+InstanteUs PinpadVirtual::UltimaEntregaUs() const {
+  std::lock_guard trava(m_pEstado->mMutex);
+  return m_pEstado->fila.UltimaEntregaUs();
 }
 
 std::map<int, TabelasRede> PinpadVirtual::Tabelas() const {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "ferramentas/PinpadVirtual/instante.h"
+
 namespace pinpadvirtual {
 
 // What the virtual PIN pad does with the commands it receives.
@@ -26,6 +28,7 @@ struct Resposta {
 // Something that reached the PIN pad: a whole frame or a lone control byte (CAN, NAK, ...).
 struct Recebido {
   std::uint32_t iTickMs = 0;  // plataforma::TickMs() when its last byte arrived
+  InstanteUs iInstanteUs = 0;  // the same moment on the clock of instante.h
   bool bQuadro = false;       // true: a frame; false: a single control byte
   bool bCheckOk = false;      // frames: the check value was right
   std::string sPayload;       // frames: the bytes between SYN and ETB
@@ -159,6 +162,10 @@ class PinpadVirtual {
   // Waits until at least iQuantos entries are recorded or iLimiteMs passes; true when they are.
   bool AguardarRecebidos(std::size_t iQuantos, std::uint32_t iLimiteMs) const;
 
+  // When the last byte of the last thing sent whole (a response, a control) was handed to the line, on the
+  // clock of instante.h; 0 before anything was sent. With the wire timing kept, that is the moment the
+  // byte would have crossed a real line.
+  InstanteUs UltimaEntregaUs() const;
   // What the table loads left in the PIN pad, by network index (a "TLE" without "TLR" removes its entry).
   std::map<int, TabelasRede> Tabelas() const;
 

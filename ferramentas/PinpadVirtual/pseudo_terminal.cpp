@@ -95,14 +95,16 @@ void PseudoTerminal::Fechar() {
   }
 }
 
-PseudoTerminal::Eventos PseudoTerminal::Aguardar(int iLimiteMs, bool bQuerEscrever) {
+PseudoTerminal::Eventos PseudoTerminal::Aguardar(std::int64_t iLimiteUs, bool bQuerEscrever) {
   pollfd astEspera[3] = {
       {m_aiDespertador[0], POLLIN, 0},
       {m_iMestre, static_cast<short>(POLLIN | (bQuerEscrever ? POLLOUT : 0)), 0},
       {m_iObservador, POLLIN, 0},
   };
   Eventos stEventos;
-  if (poll(astEspera, 3, iLimiteMs) <= 0) return stEventos;
+  // ppoll: the wire's pace needs finer waits than poll's whole milliseconds.
+  timespec stLimite{static_cast<time_t>(iLimiteUs / 1000000), static_cast<long>(iLimiteUs % 1000000) * 1000};
+  if (ppoll(astEspera, 3, iLimiteUs < 0 ? nullptr : &stLimite, nullptr) <= 0) return stEventos;
   if (astEspera[0].revents & POLLIN) {
     char acDescarte[64];
     while (read(m_aiDespertador[0], acDescarte, sizeof acDescarte) > 0) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pinpadvirtual {
@@ -27,9 +28,9 @@ class PseudoTerminal {
     bool bLeitura = false;  // bytes from the host are waiting
     bool bEscrita = false;  // the line takes bytes again
   };
-  // Waits for bytes of the host, for room to write (when asked), for Despertar or for iLimiteMs
-  // (-1: no limit). Host opens and closes are looked after here too.
-  Eventos Aguardar(int iLimiteMs, bool bQuerEscrever);
+  // Waits for bytes of the host, for room to write (when asked), for Despertar or for iLimiteUs
+  // microseconds (-1: no limit). Host opens and closes are looked after here too.
+  Eventos Aguardar(std::int64_t iLimiteUs, bool bQuerEscrever);
   // Ends a wait of Aguardar, from any thread (the next one when none is under way).
   void Despertar();
 

@@ -24,22 +24,23 @@ struct LinhaFalsa {
   }
 };
 
-constexpr std::uint32_t kT0 = 0xFFFFFFF0u;  // close to the wrap of the 32-bit tick, on purpose
+constexpr pinpadvirtual::InstanteUs kT0 = 5'000'000'000;  // microseconds of the clock
 
 TEST(FilaDeSaida, SaiPorOrdemDeHoraEUmAtrasadoNaoSeguraOsOutros) {
   FilaDeSaida fila(false);
   LinhaFalsa linha;
-  fila.Inserir({"resposta", kT0 + 500, 7, {}});
+  fila.Inserir({"resposta", kT0 + 500'000, 7, {}});
   fila.Inserir({"A", kT0, 0, {}});
   fila.Inserir({"B", kT0, 0, {}});
   EXPECT_TRUE(fila.Escoar(kT0, linha.Escritor()));
   EXPECT_EQ(linha.sRecebido, "AB");
-  EXPECT_EQ(fila.Espera(kT0), 500);
-  EXPECT_TRUE(fila.Escoar(kT0 + 499, linha.Escritor()));
+  EXPECT_EQ(fila.Espera(kT0), 500'000);
+  EXPECT_TRUE(fila.Escoar(kT0 + 499'999, linha.Escritor()));
   EXPECT_EQ(linha.sRecebido, "AB");
-  EXPECT_TRUE(fila.Escoar(kT0 + 500, linha.Escritor()));
+  EXPECT_TRUE(fila.Escoar(kT0 + 500'000, linha.Escritor()));
   EXPECT_EQ(linha.sRecebido, "ABresposta");
-  EXPECT_EQ(fila.Espera(kT0 + 500), -1);
+  EXPECT_EQ(fila.UltimaEntregaUs(), kT0 + 500'000);
+  EXPECT_EQ(fila.Espera(kT0 + 500'000), -1);
 }
 
 TEST(FilaDeSaida, DescartarDoComandoPoupaOQueJaComecouASair) {
@@ -47,12 +48,12 @@ TEST(FilaDeSaida, DescartarDoComandoPoupaOQueJaComecouASair) {
   LinhaFalsa linha;
   linha.iEspaco = 3;
   fila.Inserir({"123456", kT0, 7, "quadro"});
-  fila.Inserir({"depois", kT0 + 100, 7, {}});
-  fila.Inserir({"outro", kT0 + 100, 8, {}});
+  fila.Inserir({"depois", kT0 + 100'000, 7, {}});
+  fila.Inserir({"outro", kT0 + 100'000, 8, {}});
   EXPECT_FALSE(fila.Escoar(kT0, linha.Escritor())) << "the line took only part: wait for room";
   fila.DescartarDoComando(7);
   linha.iEspaco = -1;
-  EXPECT_TRUE(fila.Escoar(kT0 + 100, linha.Escritor()));
+  EXPECT_TRUE(fila.Escoar(kT0 + 100'000, linha.Escritor()));
   EXPECT_EQ(linha.sRecebido, "123456outro");
   EXPECT_EQ(fila.UltimoQuadro(), "quadro") << "the frame that went out whole is the one to repeat";
 }
@@ -68,29 +69,32 @@ TEST(FilaDeSaida, LimparLevaTambemORestoDoQueEstaSaindo) {
   EXPECT_TRUE(fila.UltimoQuadro().empty()) << "a frame cut short is no response to repeat";
 }
 
-// 100 bytes at 19200 baud take 52.08 ms: byte k may go out only from k / 1.92 ms on, and the next item
-// only when the wire is through with the last one.
-TEST(FilaDeSaida, TempoDeLinhaEntregaNoPassoDoFioSemAdiantar) {
+// 100 bytes at 19200 baud take 52,084 us: byte k reaches the host when it has crossed the wire, at
+// (k + 1) / 1920 s, never before; the last one exactly then; the next item starts right behind it, as an
+// ACK and its response follow each other on a real line. Driven as the PIN pad's thread drives it: sleep
+// for what Espera says, then hand over.
+TEST(FilaDeSaida, TempoDeLinhaEntregaCadaByteQuandoAtravessouOFio) {
   FilaDeSaida fila(true);
   LinhaFalsa linha;
   const std::string sQuadro(100, 'x');
   fila.Inserir({sQuadro, kT0, 0, {}});
   fila.Inserir({"!", kT0, 0, {}});
-  std::vector<std::size_t> viEntreguesAte;
+  pinpadvirtual::InstanteUs iAgora = kT0;
   int iDespertares = 0;
-  for (std::uint32_t iMs = 0; iMs <= 60; ++iMs) {
-    const int iEspera = fila.Espera(kT0 + iMs);
-    if (iEspera == 0) ++iDespertares;
-    fila.Escoar(kT0 + iMs, linha.Escritor());
-    viEntreguesAte.push_back(linha.sRecebido.size());
-    EXPECT_LE(viEntreguesAte.back(), std::min<std::size_t>(101, iMs * 1920 / 1000 + 1)) << "at " << iMs << " ms";
+  while (!fila.Vazia()) {
+    iAgora += fila.Espera(iAgora);
+    fila.Escoar(iAgora, linha.Escritor());
+    ++iDespertares;
+    const auto iAtravessados = static_cast<std::size_t>((iAgora - kT0) * 1920 / 1'000'000);
+    EXPECT_LE(linha.sRecebido.size(), iAtravessados) << "at " << iAgora - kT0 << " us";
+    if (linha.sRecebido.size() == 100) EXPECT_EQ(iAgora - kT0, 52'084) << "the last byte, on its time";
   }
-  EXPECT_LT(viEntreguesAte[51], 100u) << "the last byte starts at 51.6 ms";
-  EXPECT_EQ(viEntreguesAte[52], 100u) << "the wire is busy with it until 52.1 ms";
-  EXPECT_EQ(viEntreguesAte[53], 101u);
+  EXPECT_EQ(iAgora - kT0, 52'084 + 521) << "the next item starts when the wire is free, not later";
+  EXPECT_EQ(fila.UltimaEntregaUs(), iAgora);
   EXPECT_EQ(linha.sRecebido, sQuadro + "!");
-  EXPECT_LE(iDespertares, 16) << "bytes go out by chunks, not one wake-up per millisecond";
-  EXPECT_EQ(FilaDeSaida::DuracaoMs(100), 53u);
+  EXPECT_LE(iDespertares, 16) << "bytes go out by chunks, not one wake-up per byte";
+  EXPECT_EQ(FilaDeSaida::DuracaoUs(100), 52'084);
+  EXPECT_EQ(FilaDeSaida::DuracaoUs(1), 521);
 }
 
 }  // namespace
