@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Configures and builds the project in a build folder.
-#   scripts/compilar.sh [--sanitizer address|thread] [--bench] [--pasta DIR]
+#   scripts/compilar.sh [--sanitizer address|thread] [--bench] [--pasta DIR] [--alvo ALVO]...
+#   --alvo builds only that target and what it needs (repeatable); without it, everything.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 
 pasta="$raiz/build"
 sanitizer=""
 bench=OFF
+alvos=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --sanitizer) sanitizer="$2"; shift 2 ;;
     --bench) bench=ON; shift ;;
     --pasta) pasta="$2"; shift 2 ;;
-    -h|--help) sed -n '2,3p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --alvo) alvos+=("$2"); shift 2 ;;
+    -h|--help) sed -n '2,4p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "opção desconhecida: $1" >&2; exit 2 ;;
   esac
 done
 
-cmake -S "$raiz" -B "$pasta" -G Ninja -DTEF_SANITIZER="$sanitizer" -DTEF_BENCH="$bench" >/dev/null
-ninja -C "$pasta"
+# A compiler cache, where the machine has one, makes a second build of the same sources almost free.
+lancador=()
+if command -v ccache >/dev/null; then lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+
+cmake -S "$raiz" -B "$pasta" -G Ninja -DTEF_SANITIZER="$sanitizer" -DTEF_BENCH="$bench" "${lancador[@]}" >/dev/null
+ninja -C "$pasta" "${alvos[@]}"

@@ -1,28 +1,48 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the plain build, then the same tests under
 # AddressSanitizer with UndefinedBehaviorSanitizer, then the threaded code under ThreadSanitizer.
+# Each stage prints its wall time at its end.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 
-bash "$raiz/scripts/instalar-dependencias.sh"
-
 # Windows under test draw nowhere.
 export QT_QPA_PLATFORM=offscreen
-paralelo=$(nproc)
+# Most tests wait on a PIN pad, a pseudo-terminal or a server rather than on the processor: running more
+# of them than there are cores keeps the processor busy.
+paralelo=$(( $(nproc) * 2 ))
+tempos=()
 
-echo "== compilação normal =="
-bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build"
-ctest --test-dir "$raiz/build" --output-on-failure -j "$paralelo"
+etapa() {
+  local nome=$1 inicio=$SECONDS
+  shift
+  echo "== $nome =="
+  "$@"
+  tempos+=("$(printf '%-44s %5d s' "$nome" $((SECONDS - inicio)))")
+  echo "== $nome: $((SECONDS - inicio)) s =="
+}
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
-bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-asan" --sanitizer address
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$paralelo"
+etapa_normal() {
+  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build"
+  ctest --test-dir "$raiz/build" --output-on-failure -j "$paralelo"
+}
 
-echo "== ThreadSanitizer (código com threads) =="
-bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-tsan" --sanitizer thread
-# Only the tests labelled "threads" exercise code that runs threads of its own.
-if ctest --test-dir "$raiz/build-tsan" -N -L threads | grep -q 'Total Tests: [1-9]'; then
+etapa_asan() {
+  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-asan" --sanitizer address
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$paralelo"
+}
+
+# Only the tests labelled "threads" exercise code that runs threads of its own: only their programs are built.
+etapa_tsan() {
+  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-tsan" --sanitizer thread --alvo testes_threads
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir "$raiz/build-tsan" --output-on-failure -j "$paralelo" -L threads
-fi
+    ctest --test-dir "$raiz/build-tsan" --output-on-failure -j "$paralelo" -L threads --no-tests=error
+}
+
+etapa "dependências" bash "$raiz/scripts/instalar-dependencias.sh"
+etapa "compilação normal e testes" etapa_normal
+etapa "AddressSanitizer + UBSan" etapa_asan
+etapa "ThreadSanitizer (código com threads)" etapa_tsan
+
+echo "== tempo de cada etapa =="
+printf '%s\n' "${tempos[@]}"
