@@ -7,7 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@ namespace plataforma {
 struct PortaSerial::Estado {
   int iDescritor = -1;
   int aiDespertador[2] = {-1, -1};  // pipe written by Despertar, watched by AguardarLeitura
+  bool bDesligada = false;          // the line hung up; the port's user thread alone sets and reads it
 
   ~Estado() {
     if (iDescritor >= 0) {
@@ -129,7 +132,9 @@ PortaSerial::~PortaSerial() = default;
 long PortaSerial::Ler(std::uint8_t* pDestino, std::size_t iMax) {
   const ssize_t iLidos = read(m_pEstado->iDescritor, pDestino, iMax);
   if (iLidos >= 0) return static_cast<long>(iLidos);
-  // A pseudo-terminal whose other side is closed reports EIO: for the reader that is a silent line.
+  // EIO: the device went away (a hung-up line itself reads as empty, which VMIN 0 also gives a quiet
+  // one; the wait tells those apart). For the reader either is a silent line.
+  if (errno == EIO) m_pEstado->bDesligada = true;
   if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == EIO) return 0;
   return -1;
 }
@@ -144,7 +149,10 @@ long PortaSerial::Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho) {
       iEscritos += static_cast<std::size_t>(iAgora);
       continue;
     }
-    if (iAgora < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+    if (iAgora < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      if (errno == EIO) m_pEstado->bDesligada = true;
+      break;
+    }
     const std::uint32_t iPassou = TickMs() - iInicio;
     if (iPassou >= iLimite) break;
     pollfd stEspera{m_pEstado->iDescritor, POLLOUT, 0};
@@ -155,21 +163,22 @@ long PortaSerial::Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho) {
 }
 
 bool PortaSerial::AguardarLeitura(std::uint32_t iMs) {
+  const int iLimite = iMs == ESPERA_SEM_LIMITE ? -1 : static_cast<int>(std::min<std::uint32_t>(iMs, INT_MAX));
   pollfd astEspera[2] = {{m_pEstado->aiDespertador[0], POLLIN, 0}, {m_pEstado->iDescritor, POLLIN, 0}};
-  int iProntos = poll(astEspera, 2, static_cast<int>(iMs));
-  if (iProntos > 0 && (astEspera[1].revents & POLLHUP) && !(astEspera[1].revents & POLLIN) &&
-      !(astEspera[0].revents & POLLIN)) {
-    // The other side of a pseudo-terminal went away: poll would wake at once for ever. Nothing can
-    // arrive, so wait out the time like a quiet line, still open to Despertar.
-    iProntos = poll(astEspera, 1, static_cast<int>(iMs));
-  }
+  // A line that hung up is always "ready" (poll reports it at once, for ever) and has nothing to read:
+  // only the wake-up pipe is worth a wait then.
+  const nfds_t iQuantos = m_pEstado->bDesligada ? 1 : 2;
+  const int iProntos = poll(astEspera, iQuantos, iLimite);
+  if (iProntos > 0 && iQuantos == 2 && (astEspera[1].revents & (POLLHUP | POLLERR))) m_pEstado->bDesligada = true;
   if (iProntos > 0 && (astEspera[0].revents & POLLIN)) {
     std::uint8_t acDescarte[64];
     while (read(m_pEstado->aiDespertador[0], acDescarte, sizeof acDescarte) > 0) {
     }
   }
-  return iProntos > 0 && (astEspera[1].revents & POLLIN) != 0;
+  return iProntos > 0 && !m_pEstado->bDesligada && (astEspera[1].revents & POLLIN) != 0;
 }
+
+bool PortaSerial::Desligada() const { return m_pEstado->bDesligada; }
 
 void PortaSerial::Despertar() {
   const std::uint8_t cSinal = 1;

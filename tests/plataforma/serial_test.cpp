@@ -45,6 +45,7 @@ TEST_F(PortaSerialTeste, TrocaBytesComODispositivoSemEsperarNaLeitura) {
   auto pPorta = plataforma::PortaSerial::Abrir("COM7", {}, iErro);
   ASSERT_NE(pPorta, nullptr) << plataforma::TextoErroSistema(iErro);
   EXPECT_EQ(iErro, 0);
+  EXPECT_FALSE(pPorta->Desligada());
 
   std::uint8_t acBuffer[16];
   EXPECT_EQ(pPorta->Ler(acBuffer, sizeof acBuffer), 0) << "a read with nothing waiting returns at once";
@@ -89,6 +90,30 @@ TEST_F(PortaSerialTeste, DespertarEncerraAEsperaDeOutraThread) {
   // Without the wake-up this wait would last a minute and the test would time out.
   EXPECT_FALSE(pPorta->AguardarLeitura(60000));
   despertador.join();
+}
+
+// The device went away (the other side of the pseudo-terminal closed, as a USB device pulled out): poll
+// reports the line ready at once, for ever, with nothing to read. The wait must not take that for a byte,
+// or its user spins; it then sleeps until Despertar, and writes fail instead of waiting out their limit.
+TEST_F(PortaSerialTeste, LinhaDesligadaNaoAcordaAEsperaEFalhaAEscrita) {
+  int iErro = 0;
+  auto pPorta = plataforma::PortaSerial::Abrir("COM7", {}, iErro);
+  ASSERT_NE(pPorta, nullptr);
+  close(m_iMestre);
+  m_iMestre = -1;
+
+  EXPECT_FALSE(pPorta->AguardarLeitura(60000)) << "the hang-up is no byte";
+  EXPECT_TRUE(pPorta->Desligada());
+  std::thread despertador([&] { pPorta->Despertar(); });
+  // Without the wake-up this wait would last a minute; before, it returned at once, as "a byte".
+  EXPECT_FALSE(pPorta->AguardarLeitura(60000));
+  despertador.join();
+
+  std::uint8_t acBuffer[4];
+  EXPECT_EQ(pPorta->Ler(acBuffer, sizeof acBuffer), 0);
+  const std::uint8_t acEnviado[] = {0x18};
+  EXPECT_EQ(pPorta->Escrever(acEnviado, sizeof acEnviado), -1);
+  EXPECT_TRUE(pPorta->Desligada());
 }
 
 }  // namespace
