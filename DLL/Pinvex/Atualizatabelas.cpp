@@ -68,6 +68,16 @@ int RedeDoRegistro(const std::string& sRegistro) {
   return LerNumero(pcRede, TAM_REDE);
 }
 
+// The length of the record in the answer area (cleared before each call), or 0 when the record is not as
+// long as its own length field says. A shorter one says a broken source: the area's zeros after it would
+// go to the PIN pad as table data.
+std::size_t TamanhoRegistroInteiro(const char* pcRegistro) {
+  const int iTamanho = LerNumero(pcRegistro, TAM_CAMPO_TAMANHO);
+  if (iTamanho < static_cast<int>(TAM_CAMPO_TAMANHO)) return 0;
+  const char* pcFim = pcRegistro + iTamanho;
+  return std::find(pcRegistro, pcFim, '\0') == pcFim ? static_cast<std::size_t>(iTamanho) : 0;
+}
+
 int InicioDeCarga(const std::string& sRede, std::string_view sTimestamp) {
   const std::string sEntrada = sRede + std::string(sTimestamp);
   return PP_TableLoadInit(sEntrada.c_str());
@@ -149,11 +159,9 @@ bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std:
       const std::int32_t iRet = pGetTable(uiContexto, sPedido.data(), pResposta->data(), iValor);
       if (iRet < 0) return false;
       if (iRet == 0) break;
-      // A record shorter than its own length field says a broken source; loading it would send a record
-      // whose length the table export reads past its end.
-      const int iTamanho = LerNumero(pResposta->data(), TAM_CAMPO_TAMANHO);
-      if (iTamanho < static_cast<int>(TAM_CAMPO_TAMANHO)) return false;
-      vsRegistros.emplace_back(pResposta->data(), static_cast<std::size_t>(iTamanho));
+      const std::size_t iTamanho = TamanhoRegistroInteiro(pResposta->data());
+      if (iTamanho == 0) return false;
+      vsRegistros.emplace_back(pResposta->data(), iTamanho);
     }
   }
   return true;

@@ -31,7 +31,8 @@ CodigoFabricante FabricanteDaInformacao(std::string_view sInformacao);
 using FuncaoGetTable = std::int32_t(TEF_CHAMADA*)(std::uint32_t, const char*, char*, std::int32_t);
 
 // All records of tables 1, 2 and 3, in that order, as TEF_GetTable gives them. False when it fails or
-// places a record shorter than its three-digit length field.
+// places a record without its three-digit length field or shorter than that field says (a zero byte
+// within the declared length).
 bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std::uint32_t uiContexto,
                      std::int32_t iValor, std::vector<std::string>& vsRegistros);
 

@@ -94,11 +94,31 @@ TEST_F(BuscaDeRegistros, FalhaDaFonteParaTudo) {
   EXPECT_EQ(m_fonte.vsPedidos.size(), 3u) << "nothing asked after the failure";
 }
 
-TEST_F(BuscaDeRegistros, RegistroSemTamanhoEFalhaDaFonte) {
-  m_fonte.avsTabelas = {{{"009101AAA", "xx"}, {}, {}}};
+struct CasoRegistroRuim {
+  const char* pcNome;
+  std::string sRegistro;
+};
+
+void PrintTo(const CasoRegistroRuim& c, std::ostream* os) { *os << c.pcNome; }
+
+class RegistroRuim : public BuscaDeRegistros, public ::testing::WithParamInterface<CasoRegistroRuim> {};
+
+// A record that is not as long as its own length field is a broken source: the update fails rather than
+// load what the area holds past the record (its zeros) as table data, and nothing is asked after it.
+TEST_P(RegistroRuim, FalhaABusca) {
+  m_fonte.avsTabelas = {{{"009101AAA", GetParam().sRegistro, "009101CCC"}, {}, {}}};
   std::vector<std::string> vsRegistros;
   EXPECT_FALSE(pinvex::BuscarRegistros(GetTableFalsa, "2612141530", 0, 0, vsRegistros));
+  EXPECT_EQ(m_fonte.vsPedidos.size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RegistroRuim,
+    ::testing::Values(CasoRegistroRuim{"SemTamanho", "xx"}, CasoRegistroRuim{"TamanhoMenorQueOCampo", "002"},
+                      // The source writes 10 characters and "LIXO", and declares 120.
+                      CasoRegistroRuim{"MaisCurtoQueOTamanho", "1201010123"},
+                      CasoRegistroRuim{"ZeroDentroDoTamanho", std::string("009101A\0B", 9)}),
+    [](const auto& info) { return std::string(info.param.pcNome); });
 
 // The request has two digits for the record number: a table stops at its 99th record.
 TEST_F(BuscaDeRegistros, TabelaParaNoRegistro99) {
