@@ -143,7 +143,7 @@ CodigoFabricante FabricanteDaInformacao(std::string_view sInformacao) {
   return CodigoFabricante::Outro;
 }
 
-bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std::uint32_t uiContexto,
+bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std::uintptr_t uiContexto,
                      std::int32_t iValor, std::vector<std::string>& vsRegistros) {
   vsRegistros.clear();
   auto pResposta = std::make_unique<std::array<char, TAM_AREA_RESPOSTA>>();
@@ -192,8 +192,7 @@ int AtualizarTabelas(std::string_view sRede, std::string_view sTimestamp, std::i
     return RET_FALHA_ATUALIZACAO;
   }
   std::vector<std::string> vsRegistros;
-  // The caller's context is a 32-bit value on the PIN pad's hosts; it is handed on as such.
-  if (!BuscarRegistros(pGetTable, sTimestamp, static_cast<std::uint32_t>(iContexto), iValor, vsRegistros)) {
+  if (!BuscarRegistros(pGetTable, sTimestamp, static_cast<std::uintptr_t>(iContexto), iValor, vsRegistros)) {
     print_debug("%s", TRACE_GET_TABLE_FALHOU);
     return RET_FALHA_ATUALIZACAO;
   }

@@ -41,13 +41,13 @@ struct FonteFalsa {
   std::array<std::vector<std::string>, 3> avsTabelas;
   int iFalharNaChamada = -1;  // this call (from 0) answers -1
   std::vector<std::string> vsPedidos;
-  std::vector<std::uint32_t> vuiContextos;
+  std::vector<std::uintptr_t> vuiContextos;
   std::vector<std::int32_t> viValores;
   bool bAreaLimpa = true;  // every call found its answer area cleared
 };
 FonteFalsa* g_pFonte = nullptr;
 
-std::int32_t TEF_CHAMADA GetTableFalsa(std::uint32_t uiContexto, const char* pcPedido, char* pcResposta,
+std::int32_t TEF_CHAMADA GetTableFalsa(std::uintptr_t uiContexto, const char* pcPedido, char* pcResposta,
                                        std::int32_t iValor) {
   auto& fonte = *g_pFonte;
   const int iChamada = static_cast<int>(fonte.vsPedidos.size());
@@ -75,14 +75,16 @@ class BuscaDeRegistros : public ::testing::Test {
 TEST_F(BuscaDeRegistros, PedeCadaTabelaAteOFimENaOrdem) {
   m_fonte.avsTabelas = {{{"009101AAA", "010101BBBB", "006102"}, {}, {"008301ZZ"}}};
   std::vector<std::string> vsRegistros{"velho"};
-  ASSERT_TRUE(pinvex::BuscarRegistros(GetTableFalsa, "2612141530", 4000000000u, -7, vsRegistros));
+  // The host's context is a pointer: it reaches the source whole, all 64 bits of it on a 64-bit build.
+  const auto uiContexto = reinterpret_cast<std::uintptr_t>(&m_fonte);
+  ASSERT_TRUE(pinvex::BuscarRegistros(GetTableFalsa, "2612141530", uiContexto, -7, vsRegistros));
   EXPECT_EQ(vsRegistros, (std::vector<std::string>{"009101AAA", "010101BBBB", "006102", "008301ZZ"}));
   EXPECT_EQ(m_fonte.vsPedidos,
             (std::vector<std::string>{"00261214153010101", "00261214153010201", "00261214153010301",
                                       "00261214153010401", "00261214153020101", "00261214153030101",
                                       "00261214153030201"}));
   EXPECT_TRUE(m_fonte.bAreaLimpa);
-  for (auto uiContexto : m_fonte.vuiContextos) EXPECT_EQ(uiContexto, 4000000000u);
+  for (auto uiRecebido : m_fonte.vuiContextos) EXPECT_EQ(uiRecebido, uiContexto);
   for (auto iValor : m_fonte.viValores) EXPECT_EQ(iValor, -7);
 }
 
