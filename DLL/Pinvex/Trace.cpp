@@ -18,6 +18,7 @@
 
 #include "DLL/Pinvex/BlocoTrace.h"
 #include "plataforma/caminhos.h"
+#include "plataforma/hora_local.h"
 
 namespace pinvex {
 namespace {
@@ -61,20 +62,13 @@ std::atomic<std::uintmax_t> g_iLimiteTamanho{LIMITE_TAMANHO_TRACE};
 std::mutex g_mutexCifra;
 std::optional<CifraTrace> g_cifra;
 
-// The C library's local time is one static area for the whole process.
-std::mutex g_mutexHora;
-
-std::tm HoraLocal() {
-  const std::time_t iAgora = std::time(nullptr);
-  std::lock_guard trava(g_mutexHora);
-  return *std::localtime(&iAgora);
-}
+plataforma::DataHoraLocal Agora() { return plataforma::HoraLocal(static_cast<std::int64_t>(std::time(nullptr))); }
 
 std::string DataHoraBanner() {
-  const std::tm stHora = HoraLocal();
+  const plataforma::DataHoraLocal stHora = Agora();
   char acDataHora[80];
-  std::snprintf(acDataHora, sizeof acDataHora, FORMATO_DATA_HORA, stHora.tm_mday, stHora.tm_mon + 1,
-                stHora.tm_year + 1900, stHora.tm_hour, stHora.tm_min, stHora.tm_sec);
+  std::snprintf(acDataHora, sizeof acDataHora, FORMATO_DATA_HORA, stHora.iDia, stHora.iMes, stHora.iAno,
+                stHora.iHora, stHora.iMinuto, stHora.iSegundo);
   return acDataHora;
 }
 
@@ -344,9 +338,9 @@ void SerialTraceEvento(const char* pcFormato, ...) {
 }
 
 std::string HoraTrace() {
-  const std::tm stHora = HoraLocal();
+  const plataforma::DataHoraLocal stHora = Agora();
   char acHora[48];
-  std::snprintf(acHora, sizeof acHora, FORMATO_HORA, stHora.tm_hour, stHora.tm_min, stHora.tm_sec);
+  std::snprintf(acHora, sizeof acHora, FORMATO_HORA, stHora.iHora, stHora.iMinuto, stHora.iSegundo);
   return acHora;
 }
 
