@@ -32,7 +32,6 @@ constexpr int ULTIMA_TABELA = 3;
 constexpr int MAX_REGISTROS_TABELA = 99;
 
 constexpr std::size_t TAM_AREA_RESPOSTA = 10240;
-constexpr std::size_t TAM_CAMPO_TAMANHO = 3;
 constexpr std::size_t POS_REDE_REGISTRO = 4;
 
 // A table export's status that, like 11, only says the PIN pad did not take that part: the load goes on.

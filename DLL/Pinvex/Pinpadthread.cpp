@@ -130,7 +130,6 @@ bool HaPedido(const EstadoLink& stLink) {
 void IO_Pinpad_Thread() {
   auto& stLink = Link();
   print_debug("%s", TRACE_THREAD_ENTRANDO);
-  stLink.bRodando.store(true, std::memory_order_release);
   while (!stLink.bPedidoParada.load(std::memory_order_acquire)) {
     if (stLink.bPedidoEnvio.load(std::memory_order_acquire)) ProcedimentoEnvio();
     if (stLink.bPedidoCancelamento.load(std::memory_order_acquire)) ProcedimentoCancelamento();
@@ -147,7 +146,6 @@ void IO_Pinpad_Thread() {
       plataforma::Dormir(PAUSA_MINIMA_MS);
   }
   print_debug("%s", TRACE_THREAD_ENCERRANDO);
-  stLink.bRodando.store(false, std::memory_order_release);
 }
 
 // Waits for the I/O thread to finish the request whose done flag is given. The request flag is cleared

@@ -14,6 +14,10 @@ int LerNumero(const char* pcTexto, std::size_t iDigitos) {
   return bNegativo ? -iValor : iValor;
 }
 
+int TamanhoBlocoTags(const char* pcTags) {
+  return static_cast<int>(TAM_CAMPO_TAMANHO) + 2 * LerNumero(pcTags, TAM_CAMPO_TAMANHO);
+}
+
 MontadorRegistro::MontadorRegistro(std::string_view sMnemonico) {
   Acrescentar(sMnemonico.data(), sMnemonico.size());
 }

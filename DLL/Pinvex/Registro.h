@@ -9,12 +9,18 @@
 
 namespace pinvex {
 
+// A length or count field of the callers' areas and of table records: three digits.
+inline constexpr std::size_t TAM_CAMPO_TAMANHO = 3;
+
 // Exactly iDigitos characters read as a decimal integer in the usual way: leading blanks and a sign are
 // taken, reading stops at the first other character, and no digits give 0.
 int LerNumero(const char* pcTexto, std::size_t iDigitos);
 inline int LerNumero(const std::uint8_t* pcTexto, std::size_t iDigitos) {
   return LerNumero(reinterpret_cast<const char*>(pcTexto), iDigitos);
 }
+
+// Length of the block of a list of chip tags: its three-digit count and two characters per tag.
+int TamanhoBlocoTags(const char* pcTags);
 
 // Builds a record in a buffer of its own: the mnemonic, then blocks each led by its length as three
 // digits. Its own, so that a wait for a response (which clears the command buffer) or a second builder
