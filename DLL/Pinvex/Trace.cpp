@@ -18,6 +18,7 @@
 
 #include "DLL/Pinvex/BlocoTrace.h"
 #include "plataforma/caminhos.h"
+#include "plataforma/erro_sistema.h"
 #include "plataforma/hora_local.h"
 
 namespace pinvex {
@@ -359,9 +360,9 @@ bool CriarDiretorio(const std::string& sCaminho) {
     std::error_code erro;
     const fs::file_status estado = fs::status(sParcial, erro);
     if (!fs::exists(estado)) {
-      if (!fs::create_directory(sParcial, erro) && erro) {
+      if (int iErro = 0; !plataforma::CriarPasta(sParcial, iErro)) {
         print_debug("%s\"%s\"\n", DIRETORIO_ERRO_MKDIR, sParcial.c_str());
-        print_debug(DIRETORIO_ERRO_NUMERO, erro.value(), erro.message().c_str());
+        print_debug(DIRETORIO_ERRO_NUMERO, iErro, plataforma::TextoErroSistema(iErro).c_str());
         print_debug("\n");
         return false;
       }

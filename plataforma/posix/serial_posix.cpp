@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "plataforma/chamadas_sistema.h"
 #include "plataforma/relogio.h"
 
 namespace plataforma {
@@ -28,10 +29,10 @@ struct PortaSerial::Estado {
       // The exclusive mode belongs to the terminal, not to this descriptor: clear it so the port can be
       // opened again by whoever comes next.
       ioctl(iDescritor, TIOCNXCL);
-      close(iDescritor);
+      Chamadas().pFechar(iDescritor);
     }
     for (int iPonta : aiDespertador)
-      if (iPonta >= 0) close(iPonta);
+      if (iPonta >= 0) Chamadas().pFechar(iPonta);
   }
 };
 
@@ -113,7 +114,7 @@ std::unique_ptr<PortaSerial> PortaSerial::Abrir(std::string_view sNome, const Pa
                                                 int& iErro) {
   auto pEstado = std::make_unique<Estado>();
   const std::string sCaminho = CaminhoDispositivo(sNome);
-  pEstado->iDescritor = open(sCaminho.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  pEstado->iDescritor = Chamadas().pAbrir(sCaminho.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
   // Windows opens a port for one user only; flock and exclusive mode keep a second program out here.
   if (pEstado->iDescritor < 0 || flock(pEstado->iDescritor, LOCK_EX | LOCK_NB) != 0 ||
       !Configurar(pEstado->iDescritor, stParametros) || pipe2(pEstado->aiDespertador, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -130,8 +131,8 @@ PortaSerial::PortaSerial(std::unique_ptr<Estado> pEstado) : m_pEstado(std::move(
 PortaSerial::~PortaSerial() = default;
 
 long PortaSerial::Ler(std::uint8_t* pDestino, std::size_t iMax) {
-  const ssize_t iLidos = read(m_pEstado->iDescritor, pDestino, iMax);
-  if (iLidos >= 0) return static_cast<long>(iLidos);
+  const long iLidos = Chamadas().pLer(m_pEstado->iDescritor, pDestino, iMax);
+  if (iLidos >= 0) return iLidos;
   // EIO: the device went away (a hung-up line itself reads as empty, which VMIN 0 also gives a quiet
   // one; the wait tells those apart). For the reader either is a silent line.
   if (errno == EIO) m_pEstado->bDesligada = true;
@@ -144,7 +145,7 @@ long PortaSerial::Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho) {
   const std::uint32_t iInicio = TickMs();
   std::size_t iEscritos = 0;
   while (iEscritos < iTamanho) {
-    const ssize_t iAgora = write(m_pEstado->iDescritor, pOrigem + iEscritos, iTamanho - iEscritos);
+    const long iAgora = Chamadas().pEscrever(m_pEstado->iDescritor, pOrigem + iEscritos, iTamanho - iEscritos);
     if (iAgora > 0) {
       iEscritos += static_cast<std::size_t>(iAgora);
       continue;
@@ -172,7 +173,7 @@ bool PortaSerial::AguardarLeitura(std::uint32_t iMs) {
   if (iProntos > 0 && iQuantos == 2 && (astEspera[1].revents & (POLLHUP | POLLERR))) m_pEstado->bDesligada = true;
   if (iProntos > 0 && (astEspera[0].revents & POLLIN)) {
     std::uint8_t acDescarte[64];
-    while (read(m_pEstado->aiDespertador[0], acDescarte, sizeof acDescarte) > 0) {
+    while (Chamadas().pLer(m_pEstado->aiDespertador[0], acDescarte, sizeof acDescarte) > 0) {
     }
   }
   return iProntos > 0 && !m_pEstado->bDesligada && (astEspera[1].revents & POLLIN) != 0;
@@ -182,7 +183,7 @@ bool PortaSerial::Desligada() const { return m_pEstado->bDesligada; }
 
 void PortaSerial::Despertar() {
   const std::uint8_t cSinal = 1;
-  [[maybe_unused]] ssize_t iIgnorado = write(m_pEstado->aiDespertador[1], &cSinal, 1);
+  Chamadas().pEscrever(m_pEstado->aiDespertador[1], &cSinal, 1);
 }
 
 }  // namespace plataforma
