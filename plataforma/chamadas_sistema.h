@@ -1,4 +1,4 @@
-// The few file system calls that the POSIX side of the platform layer makes, gathered in one table that
+// The few file system and terminal calls that the POSIX side of the platform layer makes, gathered in one table that
 // every call goes through (as SQLite's os_unix.c keeps its aSyscall[]). The table holds the system's own
 // calls; a test replaces one entry to make it fail as the system would (a folder the user may not write
 // in, a full disk, a rename refused), which it cannot bring about for real when it runs as root, and puts
@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+
+struct termios;  // of the system's <termios.h>, which only the POSIX files include
 
 namespace plataforma {
 
@@ -20,6 +22,7 @@ struct ChamadasSistema {
   int (*pRenomear)(const char* pcDe, const char* pcPara);  // rename
   int (*pApagar)(const char* pcCaminho);  // unlink
   int (*pCriarPasta)(const char* pcCaminho, unsigned iPermissoes);  // mkdir
+  int (*pConfigurarTerminal)(int iDescritor, int iQuando, const ::termios* pstTermios);  // tcsetattr
 };
 
 // The table in use.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@ constexpr ChamadasSistema ORIGINAIS{
     [](const char* pcDe, const char* pcPara) { return std::rename(pcDe, pcPara); },
     [](const char* pcCaminho) { return unlink(pcCaminho); },
     [](const char* pcCaminho, unsigned iPermissoes) { return mkdir(pcCaminho, static_cast<mode_t>(iPermissoes)); },
+    [](int iDescritor, int iQuando, const termios* pstTermios) { return tcsetattr(iDescritor, iQuando, pstTermios); },
 };
 
 }  // namespace

@@ -85,7 +85,7 @@ bool Configurar(int iDescritor, const ParametrosSerial& stParametros) {
   stTermios.c_iflag &= ~(IXON | IXOFF | IXANY);
   stTermios.c_cc[VMIN] = 0;
   stTermios.c_cc[VTIME] = 0;
-  if (tcsetattr(iDescritor, TCSANOW, &stTermios) != 0) return false;
+  if (Chamadas().pConfigurarTerminal(iDescritor, TCSANOW, &stTermios) != 0) return false;
   // DTR and RTS on. A pseudo-terminal has no modem lines and refuses this, which is harmless.
   int iLinhas = TIOCM_DTR | TIOCM_RTS;
   ioctl(iDescritor, TIOCMBIS, &iLinhas);
