@@ -52,8 +52,9 @@ constexpr const char* TRACE_FONTE_NAO_CARREGOU = "Atualizacao de tabelas: %s nao
 constexpr const char* TRACE_SEM_GET_TABLE = "Atualizacao de tabelas: %s sem TEF_GetTable\n";
 constexpr const char* TRACE_GET_TABLE_FALHOU = "Atualizacao de tabelas: TEF_GetTable falhou\n";
 
+// Numbers 0 to 99 (tables, records, networks); the buffer holds any int so that no number is cut unseen.
 std::string DoisDigitos(int iNumero) {
-  char acNumero[3];
+  char acNumero[12];
   std::snprintf(acNumero, sizeof acNumero, "%02d", iNumero);
   return acNumero;
 }
