@@ -10,6 +10,10 @@ namespace plataforma {
 // On Windows it is returned as given; elsewhere every backslash becomes a slash.
 std::string CaminhoNativo(std::string_view sCaminho);
 
+// Makes the folder sCaminho (its parent must exist). True when it was made or is already a folder;
+// otherwise false with the system's error code in iErro (its text comes from TextoErroSistema).
+bool CriarPasta(const std::string& sCaminho, int& iErro);
+
 // Folder of the running program, without a separator at its end.
 std::string PastaDoPrograma();
 

@@ -37,17 +37,27 @@ class PortaSerial {
   PortaSerial(const PortaSerial&) = delete;
   PortaSerial& operator=(const PortaSerial&) = delete;
 
+  // A wait of AguardarLeitura without a time limit.
+  static constexpr std::uint32_t ESPERA_SEM_LIMITE = UINT32_MAX;
+
   // Copies up to iMax bytes that have already arrived into pDestino. Returns how many (0 when none is
-  // waiting) or -1 when the port failed.
+  // waiting, and on a line that hung up) or -1 when the port failed.
   long Ler(std::uint8_t* pDestino, std::size_t iMax);
 
   // Writes the bytes, waiting at most 2000 ms plus 100 ms per byte for the driver to take them all.
-  // Returns how many were written, or -1 when nothing could be written.
+  // Returns how many were written, or -1 when nothing could be written (a line that hung up takes nothing).
   long Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho);
 
-  // Waits until a byte is waiting to be read, iMs milliseconds have passed or another thread called
-  // Despertar. Returns true when a byte is waiting.
+  // Waits until a byte is waiting to be read, iMs milliseconds have passed (ESPERA_SEM_LIMITE: never) or
+  // another thread called Despertar. Returns true when a byte is waiting. The wait in which the line
+  // hangs up ends then (false, and Desligada tells why); on a line that hung up nothing can arrive, so
+  // later waits end only by the time or by Despertar.
   bool AguardarLeitura(std::uint32_t iMs);
+
+  // True once the device went away (a USB PIN pad pulled out, the other side of a pseudo-terminal closed):
+  // nothing arrives and nothing can be written until the port is closed and opened again. Noticed by
+  // Ler, Escrever and AguardarLeitura; asked by the thread that uses the port.
+  bool Desligada() const;
 
   // Ends, from any thread, a wait of AguardarLeitura that is under way or the next one to start.
   void Despertar();

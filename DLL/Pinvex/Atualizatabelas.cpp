@@ -32,7 +32,6 @@ constexpr int ULTIMA_TABELA = 3;
 constexpr int MAX_REGISTROS_TABELA = 99;
 
 constexpr std::size_t TAM_AREA_RESPOSTA = 10240;
-constexpr std::size_t TAM_CAMPO_TAMANHO = 3;
 constexpr std::size_t POS_REDE_REGISTRO = 4;
 
 // A table export's status that, like 11, only says the PIN pad did not take that part: the load goes on.
@@ -53,8 +52,9 @@ constexpr const char* TRACE_FONTE_NAO_CARREGOU = "Atualizacao de tabelas: %s nao
 constexpr const char* TRACE_SEM_GET_TABLE = "Atualizacao de tabelas: %s sem TEF_GetTable\n";
 constexpr const char* TRACE_GET_TABLE_FALHOU = "Atualizacao de tabelas: TEF_GetTable falhou\n";
 
+// Numbers 0 to 99 (tables, records, networks); the buffer holds any int so that no number is cut unseen.
 std::string DoisDigitos(int iNumero) {
-  char acNumero[3];
+  char acNumero[12];
   std::snprintf(acNumero, sizeof acNumero, "%02d", iNumero);
   return acNumero;
 }
@@ -66,6 +66,16 @@ int RedeDoRegistro(const std::string& sRegistro) {
   if (!std::isdigit(static_cast<unsigned char>(pcRede[0])) || !std::isdigit(static_cast<unsigned char>(pcRede[1])))
     return -1;
   return LerNumero(pcRede, TAM_REDE);
+}
+
+// The length of the record in the answer area (cleared before each call), or 0 when the record is not as
+// long as its own length field says. A shorter one says a broken source: the area's zeros after it would
+// go to the PIN pad as table data.
+std::size_t TamanhoRegistroInteiro(const char* pcRegistro) {
+  const int iTamanho = LerNumero(pcRegistro, TAM_CAMPO_TAMANHO);
+  if (iTamanho < static_cast<int>(TAM_CAMPO_TAMANHO)) return 0;
+  const char* pcFim = pcRegistro + iTamanho;
+  return std::find(pcRegistro, pcFim, '\0') == pcFim ? static_cast<std::size_t>(iTamanho) : 0;
 }
 
 int InicioDeCarga(const std::string& sRede, std::string_view sTimestamp) {
@@ -133,7 +143,7 @@ CodigoFabricante FabricanteDaInformacao(std::string_view sInformacao) {
   return CodigoFabricante::Outro;
 }
 
-bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std::uint32_t uiContexto,
+bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std::uintptr_t uiContexto,
                      std::int32_t iValor, std::vector<std::string>& vsRegistros) {
   vsRegistros.clear();
   auto pResposta = std::make_unique<std::array<char, TAM_AREA_RESPOSTA>>();
@@ -149,11 +159,9 @@ bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std:
       const std::int32_t iRet = pGetTable(uiContexto, sPedido.data(), pResposta->data(), iValor);
       if (iRet < 0) return false;
       if (iRet == 0) break;
-      // A record shorter than its own length field says a broken source; loading it would send a record
-      // whose length the table export reads past its end.
-      const int iTamanho = LerNumero(pResposta->data(), TAM_CAMPO_TAMANHO);
-      if (iTamanho < static_cast<int>(TAM_CAMPO_TAMANHO)) return false;
-      vsRegistros.emplace_back(pResposta->data(), static_cast<std::size_t>(iTamanho));
+      const std::size_t iTamanho = TamanhoRegistroInteiro(pResposta->data());
+      if (iTamanho == 0) return false;
+      vsRegistros.emplace_back(pResposta->data(), iTamanho);
     }
   }
   return true;
@@ -184,8 +192,7 @@ int AtualizarTabelas(std::string_view sRede, std::string_view sTimestamp, std::i
     return RET_FALHA_ATUALIZACAO;
   }
   std::vector<std::string> vsRegistros;
-  // The caller's context is a 32-bit value on the PIN pad's hosts; it is handed on as such.
-  if (!BuscarRegistros(pGetTable, sTimestamp, static_cast<std::uint32_t>(iContexto), iValor, vsRegistros)) {
+  if (!BuscarRegistros(pGetTable, sTimestamp, static_cast<std::uintptr_t>(iContexto), iValor, vsRegistros)) {
     print_debug("%s", TRACE_GET_TABLE_FALHOU);
     return RET_FALHA_ATUALIZACAO;
   }

@@ -27,12 +27,15 @@ enum class CodigoFabricante : int {
 // From the PIN pad information (the start of the last long PP_GetInfo answer).
 CodigoFabricante FabricanteDaInformacao(std::string_view sInformacao);
 
-// The table source's function: context value, 17-character request, 10240-byte answer area, integer.
-using FuncaoGetTable = std::int32_t(TEF_CHAMADA*)(std::uint32_t, const char*, char*, std::int32_t);
+// The table source's function: context value, 17-character request, 10240-byte answer area, integer. The
+// context is the host's own value (a pointer to its connection parameters): pointer-sized, so 32 bits
+// on the stores' Windows and whole on 64-bit builds.
+using FuncaoGetTable = std::int32_t(TEF_CHAMADA*)(std::uintptr_t, const char*, char*, std::int32_t);
 
 // All records of tables 1, 2 and 3, in that order, as TEF_GetTable gives them. False when it fails or
-// places a record shorter than its three-digit length field.
-bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std::uint32_t uiContexto,
+// places a record without its three-digit length field or shorter than that field says (a zero byte
+// within the declared length).
+bool BuscarRegistros(FuncaoGetTable pGetTable, std::string_view sTimestamp, std::uintptr_t uiContexto,
                      std::int32_t iValor, std::vector<std::string>& vsRegistros);
 
 // Loads the records into the PIN pad through PP_TableLoadInit/Rec/End; 0 or the first status that stops it.

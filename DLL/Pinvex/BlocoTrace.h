@@ -16,8 +16,8 @@
 
 namespace pinvex {
 
-constexpr std::size_t TAM_BLOCO_TRACE = 8;
-constexpr std::size_t TAM_MAX_PEDACO_TRACE = 6;
+inline constexpr std::size_t TAM_BLOCO_TRACE = 8;
+inline constexpr std::size_t TAM_MAX_PEDACO_TRACE = 6;
 
 using BlocoTrace = std::array<std::uint8_t, TAM_BLOCO_TRACE>;
 

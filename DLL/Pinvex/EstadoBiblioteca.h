@@ -37,7 +37,7 @@ struct EstadoBiblioteca {
   // The first 20 characters of the last PP_GetInfo answer longer than that, NUL-terminated; the table
   // update tells the PIN pad's maker from it.
   std::array<char, TAM_INFO_PINPAD + 1> acInfoPinpad{};
-  // Each command record is built here, and PinpadWaitResponse leaves each response it takes here.
+  // PinpadWaitResponse leaves each response it takes here (records are built by MontadorRegistro).
   std::array<std::uint8_t, TAM_BUFFER_COMANDO> acBufferComando{};
 };
 

@@ -68,8 +68,11 @@ struct EstadoLink {
   std::atomic<bool> bCancelamentoFeito{false};     // cleared by the caller, set by the I/O thread
   std::atomic<bool> bResultadoCancelamento{false};  // I/O thread: the PIN pad confirmed with EOT
 
-  std::atomic<bool> bRodando{false};       // I/O thread, while it runs
   std::atomic<bool> bPedidoParada{false};  // caller: set to stop the thread, cleared before starting it
+
+  // I/O thread: how many times its idle wait on the port ended. Tests read it to tell a thread that
+  // sleeps from one that spins (a port whose wait returns at once, again and again).
+  std::atomic<std::uint64_t> iEsperasOciosas{0};
 
   // I/O thread only (the tick of the last received byte lives in the assembly).
   MontagemQuadro montagem;

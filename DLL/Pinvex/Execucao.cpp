@@ -25,7 +25,8 @@ int VerificarLivre() {
 
 std::size_t CopiarDados(char* pcSaida) {
   const auto& acBuffer = Biblioteca().acBufferComando;
-  const auto iTamanho = static_cast<std::size_t>(std::max(0, LerNumero(acBuffer.data() + POS_TAMANHO_DADOS, 3)));
+  const int iDeclarado = LerNumero(acBuffer.data() + POS_TAMANHO_DADOS, TAM_CAMPO_TAMANHO);
+  const auto iTamanho = static_cast<std::size_t>(std::max(0, iDeclarado));
   std::memcpy(pcSaida, acBuffer.data() + POS_DADOS, iTamanho);
   return iTamanho;
 }

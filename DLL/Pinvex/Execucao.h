@@ -10,6 +10,8 @@
 
 namespace pinvex {
 
+// The message of PP_Display, PP_Close and PP_StartRemoveCard: two lines of 16 characters.
+inline constexpr int TAM_MENSAGEM = 32;
 // 15 while closed, else 0.
 int VerificarAberta();
 // The busy check: 15 while closed, 10 while a start/poll command is in progress, else 0.

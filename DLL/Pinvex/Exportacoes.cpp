@@ -56,10 +56,36 @@ constexpr std::string_view MN_TABLE_LOAD_END = "TLE";
 constexpr std::string_view MN_GET_TIME_STAMP = "GTS";
 constexpr std::string_view MN_FINISH_CHIP = "FNC";
 
-constexpr int TAM_MENSAGEM = 32;
+// The inputs of the commands, as their blocks are cut from them.
+constexpr int TAM_ENTRADA_ENCRYPT_BUFFER = 51;
+constexpr int TAM_ENTRADA_GET_DUKPT = 3;
+constexpr int TAM_ENTRADA_TABLE_LOAD_INIT = 12;
+constexpr int TAM_INDICE = 2;  // PP_GetInfo and PP_GetTimeStamp: a two-digit index alone
+// PP_FinishChip: a field of 2 x A characters whose length A is at offset 4, then one of B characters whose
+// length follows A's; the block is the ten fixed characters and both fields.
+constexpr std::size_t POS_TAMANHO_A_FINISH_CHIP = 4;
+constexpr std::size_t POS_DADOS_A_FINISH_CHIP = 7;
+constexpr int TAM_FIXO_FINISH_CHIP = 10;
+// PP_ChangeParameter: a two-digit count of parameters of two characters each.
+constexpr std::size_t TAM_CONTAGEM_PARAMETROS = 2;
 constexpr int MAX_CHANGE_PARAMETER = 201;
-
-EstadoBiblioteca& Estado() { return Biblioteca(); }
+// PP_DefineWKPAN: form "1" carries the short block.
+constexpr char FORMA_WKPAN_CURTA = '1';
+constexpr int TAM_WKPAN_CURTA = 36;
+constexpr int TAM_WKPAN_LONGA = 263;
+// PP_ChipDirect: the form at offset 1; form "2" an APDU of 2 x N characters whose length N is at offset
+// 2; form "3" the first two characters, "000", and the character and 32 characters at the end of the area.
+constexpr std::size_t POS_FORMA_CHIP_DIRECT = 1;
+constexpr std::size_t TAM_INICIO_CHIP_DIRECT = 2;
+constexpr std::string_view SEM_APDU = "000";
+constexpr std::size_t POS_TAMANHO_APDU = 2;
+constexpr int TAM_FIXO_APDU = 5;
+constexpr std::size_t POS_FIM_CHIP_DIRECT = 2005;
+constexpr std::size_t TAM_FIM_CHIP_DIRECT = 1;
+constexpr std::size_t POS_DADOS_FIM_CHIP_DIRECT = 2006;
+constexpr std::size_t TAM_DADOS_FIM_CHIP_DIRECT = 32;
+// PP_TableLoadRec: a two-digit count of records, each led by its own three-digit length.
+constexpr std::size_t TAM_CONTAGEM_REGISTROS = 2;
 
 // A command of one block of the first iTamanho characters of pcEntrada (busy check already done).
 int ComandoDeUmBloco(std::string_view sMnemonico, const char* pcEntrada, int iTamanho, std::uint32_t iLimiteMs,
@@ -108,7 +134,7 @@ void EncerrarLink() {
 using namespace pinvex;
 
 TEF_EXPORTA int TEF_CHAMADA PP_Open(const char* pcRequisicao) {
-  auto& stEstado = Estado();
+  auto& stEstado = Biblioteca();
   if (stEstado.bAberta) return RET_JA_ABERTA;
   stEstado.acInfoPinpad.fill('\0');
   if (RequisicaoEstendida(pcRequisicao)) AplicarTraces(pcRequisicao);
@@ -135,14 +161,14 @@ TEF_EXPORTA int TEF_CHAMADA PP_Close(const char* pcMensagem) {
   if (int iRet = VerificarAberta()) return iRet;
   const int iResultado = ComandoDeUmBloco(MN_CLOSE, pcMensagem, TAM_MENSAGEM, LIMITE_PADRAO_MS, nullptr);
   EncerrarLink();
-  Estado().bAberta = false;
-  Estado().bComandoEmAndamento = false;
+  Biblioteca().bAberta = false;
+  Biblioteca().bComandoEmAndamento = false;
   return iResultado;
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_Abort() {
   if (int iRet = VerificarAberta()) return iRet;
-  Estado().bComandoEmAndamento = false;
+  Biblioteca().bComandoEmAndamento = false;
   return PinpadCancel() ? RET_OK : RET_FALHA_COMUNICACAO;
 }
 
@@ -153,51 +179,55 @@ TEF_EXPORTA int TEF_CHAMADA PP_Display(const char* pcMensagem) {
 
 TEF_EXPORTA int TEF_CHAMADA PP_EncryptBuffer(const char* pcEntrada, char* pcSaida) {
   if (int iRet = VerificarLivre()) return iRet;
-  return ComandoDeUmBloco(MN_ENCRYPT_BUFFER, pcEntrada, 51, LIMITE_PADRAO_MS, pcSaida);
+  return ComandoDeUmBloco(MN_ENCRYPT_BUFFER, pcEntrada, TAM_ENTRADA_ENCRYPT_BUFFER, LIMITE_PADRAO_MS, pcSaida);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_GetDUKPT(const char* pcEntrada, char* pcSaida) {
   if (int iRet = VerificarLivre()) return iRet;
-  return ComandoDeUmBloco(MN_GET_DUKPT, pcEntrada, 3, LIMITE_PADRAO_MS, pcSaida);
+  return ComandoDeUmBloco(MN_GET_DUKPT, pcEntrada, TAM_ENTRADA_GET_DUKPT, LIMITE_PADRAO_MS, pcSaida);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_FinishChip(const char* pcEntrada, const char* pcTags, char* pcSaida) {
   if (int iRet = VerificarLivre()) return iRet;
-  const int iTamA = LerNumero(pcEntrada + 4, 3);
+  const int iTamA = LerNumero(pcEntrada + POS_TAMANHO_A_FINISH_CHIP, TAM_CAMPO_TAMANHO);
   if (iTamA < 0) return RET_ENTRADA_LONGA;  // would point before the caller's area
-  const int iTamB = LerNumero(pcEntrada + 7 + 2 * iTamA, 3);
+  const int iTamB = LerNumero(pcEntrada + POS_DADOS_A_FINISH_CHIP + 2 * iTamA, TAM_CAMPO_TAMANHO);
   MontadorRegistro registro(MN_FINISH_CHIP);
-  if (!registro.Bloco(pcEntrada, 10 + 2 * iTamA + iTamB) || !registro.Bloco(pcTags, 3 + 2 * LerNumero(pcTags, 3)))
+  if (!registro.Bloco(pcEntrada, TAM_FIXO_FINISH_CHIP + 2 * iTamA + iTamB) ||
+      !registro.Bloco(pcTags, TamanhoBlocoTags(pcTags)))
     return RET_ENTRADA_LONGA;
   return Executar(registro, MN_FINISH_CHIP, LimiteFinishChipMs(), pcSaida);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_ChangeParameter(const char* pcEntrada) {
   if (int iRet = VerificarLivre()) return iRet;
-  const int iTamanho = 2 + 2 * LerNumero(pcEntrada, 2);
+  const int iTamanho =
+      static_cast<int>(TAM_CONTAGEM_PARAMETROS) + 2 * LerNumero(pcEntrada, TAM_CONTAGEM_PARAMETROS);
   if (iTamanho > MAX_CHANGE_PARAMETER) return RET_ENTRADA_LONGA;
   return ComandoDeUmBloco(MN_CHANGE_PARAMETER, pcEntrada, iTamanho, LIMITE_PADRAO_MS, nullptr);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_DefineWKPAN(const char* pcEntrada, char* pcSaida) {
   if (int iRet = VerificarLivre()) return iRet;
-  return ComandoDeUmBloco(MN_DEFINE_WKPAN, pcEntrada, pcEntrada[0] == '1' ? 36 : 263, LIMITE_PADRAO_MS, pcSaida);
+  const int iTamanho = pcEntrada[0] == FORMA_WKPAN_CURTA ? TAM_WKPAN_CURTA : TAM_WKPAN_LONGA;
+  return ComandoDeUmBloco(MN_DEFINE_WKPAN, pcEntrada, iTamanho, LIMITE_PADRAO_MS, pcSaida);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_ChipDirect(const char* pcEntrada, char* pcSaida) {
   if (int iRet = VerificarLivre()) return iRet;
   MontadorRegistro registro(MN_CHIP_DIRECT);
   bool bCabe = false;
-  switch (pcEntrada[1]) {
+  const std::string_view sInicio(pcEntrada, TAM_INICIO_CHIP_DIRECT);
+  switch (pcEntrada[POS_FORMA_CHIP_DIRECT]) {
     case '2':
-      bCabe = registro.Bloco(pcEntrada, 5 + 2 * LerNumero(pcEntrada + 2, 3));
+      bCabe = registro.Bloco(pcEntrada, TAM_FIXO_APDU + 2 * LerNumero(pcEntrada + POS_TAMANHO_APDU, TAM_CAMPO_TAMANHO));
       break;
     case '3':
-      bCabe = registro.Bloco({std::string_view(pcEntrada, 2), "000", std::string_view(pcEntrada + 2005, 1),
-                              std::string_view(pcEntrada + 2006, 32)});
+      bCabe = registro.Bloco({sInicio, SEM_APDU, std::string_view(pcEntrada + POS_FIM_CHIP_DIRECT, TAM_FIM_CHIP_DIRECT),
+                              std::string_view(pcEntrada + POS_DADOS_FIM_CHIP_DIRECT, TAM_DADOS_FIM_CHIP_DIRECT)});
       break;
     default:
-      bCabe = registro.Bloco({std::string_view(pcEntrada, 2), "000"});
+      bCabe = registro.Bloco({sInicio, SEM_APDU});
       break;
   }
   if (!bCabe) return RET_ENTRADA_LONGA;
@@ -207,12 +237,12 @@ TEF_EXPORTA int TEF_CHAMADA PP_ChipDirect(const char* pcEntrada, char* pcSaida) 
 TEF_EXPORTA int TEF_CHAMADA PP_GetInfo(const char* pcEntrada, char* pcSaida) {
   if (int iRet = VerificarLivre()) return iRet;
   MontadorRegistro registro(MN_GET_INFO);
-  registro.Bloco(pcEntrada, 2);
+  registro.Bloco(pcEntrada, TAM_INDICE);
   if (!PinpadSendCommand(registro.Dados(), registro.Tamanho())) return RET_FALHA_COMUNICACAO;
   const int iStatus = PinpadWaitResponse(MN_GET_INFO.data(), LIMITE_PADRAO_MS, nullptr);
   if (iStatus != RET_OK) return iStatus;
   if (CopiarDados(pcSaida) > TAM_INFO_PINPAD) {
-    auto& acInfo = Estado().acInfoPinpad;
+    auto& acInfo = Biblioteca().acInfoPinpad;
     std::memcpy(acInfo.data(), pcSaida, TAM_INFO_PINPAD);
     acInfo[TAM_INFO_PINPAD] = '\0';
   }
@@ -221,26 +251,28 @@ TEF_EXPORTA int TEF_CHAMADA PP_GetInfo(const char* pcEntrada, char* pcSaida) {
 
 TEF_EXPORTA int TEF_CHAMADA PP_DisplayEx(const char* pcEntrada) {
   if (int iRet = VerificarLivre()) return iRet;
-  return ComandoDeUmBloco(MN_DISPLAY_EX, pcEntrada, 3 + LerNumero(pcEntrada, 3), LIMITE_PADRAO_MS, nullptr);
+  const int iTamanho = static_cast<int>(TAM_CAMPO_TAMANHO) + LerNumero(pcEntrada, TAM_CAMPO_TAMANHO);
+  return ComandoDeUmBloco(MN_DISPLAY_EX, pcEntrada, iTamanho, LIMITE_PADRAO_MS, nullptr);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_TableLoadInit(const char* pcEntrada) {
   if (int iRet = VerificarLivre()) return iRet;
-  return ComandoDeUmBloco(MN_TABLE_LOAD_INIT, pcEntrada, 12, LIMITE_PADRAO_MS, nullptr);
+  return ComandoDeUmBloco(MN_TABLE_LOAD_INIT, pcEntrada, TAM_ENTRADA_TABLE_LOAD_INIT, LIMITE_PADRAO_MS, nullptr);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_TableLoadRec(const char* pcEntrada) {
   if (int iRet = VerificarLivre()) return iRet;
   // Each record starts with its own length (its three digits included); the next one starts after it.
-  const int iRegistros = LerNumero(pcEntrada, 2);
+  const int iRegistros = LerNumero(pcEntrada, TAM_CONTAGEM_REGISTROS);
   int iSoma = 0;
   for (int i = 0; i < iRegistros; ++i) {
-    const int iTamRegistro = LerNumero(pcEntrada + 2 + iSoma, 3);
+    const int iTamRegistro = LerNumero(pcEntrada + TAM_CONTAGEM_REGISTROS + iSoma, TAM_CAMPO_TAMANHO);
     if (iTamRegistro < 0) return RET_ENTRADA_LONGA;  // would step back before the caller's area
     iSoma += iTamRegistro;
     if (iSoma > MontadorRegistro::TAM_MAX_BLOCO) return RET_ENTRADA_LONGA;
   }
-  return ComandoDeUmBloco(MN_TABLE_LOAD_REC, pcEntrada, 2 + iSoma, LIMITE_PADRAO_MS, nullptr);
+  return ComandoDeUmBloco(MN_TABLE_LOAD_REC, pcEntrada, static_cast<int>(TAM_CONTAGEM_REGISTROS) + iSoma,
+                          LIMITE_PADRAO_MS, nullptr);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_TableLoadEnd() {
@@ -250,6 +282,6 @@ TEF_EXPORTA int TEF_CHAMADA PP_TableLoadEnd() {
 
 TEF_EXPORTA int TEF_CHAMADA PP_GetTimeStamp(const char* pcEntrada, char* pcSaida) {
   if (int iRet = VerificarLivre()) return iRet;
-  return ComandoDeUmBloco(MN_GET_TIME_STAMP, pcEntrada, 2, LIMITE_PADRAO_MS, pcSaida);
+  return ComandoDeUmBloco(MN_GET_TIME_STAMP, pcEntrada, TAM_INDICE, LIMITE_PADRAO_MS, pcSaida);
 }
 

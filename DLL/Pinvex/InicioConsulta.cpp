@@ -29,8 +29,23 @@ constexpr std::string_view MN_GENERIC_CMD = "GEN";
 constexpr std::int32_t CMD_INALTERADO = -1;
 constexpr std::int32_t CMD_QUALQUER = -1;
 
-constexpr int TAM_MENSAGEM = 32;
 constexpr int TAM_EVENTOS = 3;
+// PP_StartGetPIN: 57 characters and 36 per entry of the one-digit count at offset 56.
+constexpr std::size_t POS_CONTAGEM_GET_PIN = 56;
+constexpr std::size_t TAM_CONTAGEM_GET_PIN = 1;
+constexpr int TAM_FIXO_GET_PIN = 57;
+constexpr int TAM_ENTRADA_GET_PIN = 36;
+// PP_StartGetCard: 40 characters and 4 per entry of the two-digit count of networks at offset 38.
+constexpr std::size_t POS_CONTAGEM_GET_CARD = 38;
+constexpr std::size_t TAM_CONTAGEM_GET_CARD = 2;
+constexpr int TAM_FIXO_GET_CARD = 40;
+constexpr int TAM_ENTRADA_GET_CARD = 4;
+// PP_StartGoOnChip: 86 characters and the three-digit length at offset 83.
+constexpr std::size_t POS_TAMANHO_GO_ON_CHIP = 83;
+constexpr int TAM_FIXO_GO_ON_CHIP = 86;
+// PP_StartGenericCmd: 5 characters and the three-digit length at offset 2.
+constexpr std::size_t POS_TAMANHO_GENERIC_CMD = 2;
+constexpr int TAM_FIXO_GENERIC_CMD = 5;
 
 // Where the card reading's input keeps the network index and the table timestamp.
 constexpr std::size_t POS_REDE_LEITURA = 0;
@@ -113,7 +128,9 @@ TEF_EXPORTA int TEF_CHAMADA PP_StartGetKey() {
 TEF_EXPORTA int TEF_CHAMADA PP_GetKey() { return ConsultarSeFor(CMD_GET_KEY, MN_GET_KEY, nullptr, nullptr); }
 
 TEF_EXPORTA int TEF_CHAMADA PP_StartGetPIN(const char* pcEntrada) {
-  return IniciarComUmBloco(MN_GET_PIN, pcEntrada, 57 + 36 * LerNumero(pcEntrada + 56, 1), CMD_GET_PIN);
+  const int iTamanho =
+      TAM_FIXO_GET_PIN + TAM_ENTRADA_GET_PIN * LerNumero(pcEntrada + POS_CONTAGEM_GET_PIN, TAM_CONTAGEM_GET_PIN);
+  return IniciarComUmBloco(MN_GET_PIN, pcEntrada, iTamanho, CMD_GET_PIN);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_GetPIN(char* pcSaida, char* pcNotificacao) {
@@ -130,7 +147,8 @@ TEF_EXPORTA int TEF_CHAMADA PP_RemoveCard() {
 
 TEF_EXPORTA int TEF_CHAMADA PP_StartGetCard(std::intptr_t iContexto, const char* pcEntrada) {
   if (int iRet = VerificarLivre()) return iRet;
-  const int iTamanho = 40 + 4 * LerNumero(pcEntrada + 38, 2);
+  const int iTamanho =
+      TAM_FIXO_GET_CARD + TAM_ENTRADA_GET_CARD * LerNumero(pcEntrada + POS_CONTAGEM_GET_CARD, TAM_CONTAGEM_GET_CARD);
   // Kept before sending, so that a reading whose start failed still has its context. Only what the
   // block takes is read from the caller's area.
   auto& stEstado = Biblioteca();
@@ -161,8 +179,9 @@ TEF_EXPORTA int TEF_CHAMADA PP_ResumeGetCard() {
 TEF_EXPORTA int TEF_CHAMADA PP_StartGoOnChip(const char* pcEntrada, const char* pcTags1, const char* pcTags2) {
   if (int iRet = VerificarLivre()) return iRet;
   MontadorRegistro registro(MN_GO_ON_CHIP);
-  if (!registro.Bloco(pcEntrada, 86 + LerNumero(pcEntrada + 83, 3)) ||
-      !registro.Bloco(pcTags1, 3 + 2 * LerNumero(pcTags1, 3)) || !registro.Bloco(pcTags2, 3 + 2 * LerNumero(pcTags2, 3)))
+  const int iTamanho = TAM_FIXO_GO_ON_CHIP + LerNumero(pcEntrada + POS_TAMANHO_GO_ON_CHIP, TAM_CAMPO_TAMANHO);
+  if (!registro.Bloco(pcEntrada, iTamanho) ||
+      !registro.Bloco(pcTags1, TamanhoBlocoTags(pcTags1)) || !registro.Bloco(pcTags2, TamanhoBlocoTags(pcTags2)))
     return RET_ENTRADA_LONGA;
   return Iniciar(registro, CMD_GO_ON_CHIP);
 }
@@ -180,7 +199,9 @@ TEF_EXPORTA int TEF_CHAMADA PP_CheckEvent(char* pcSaida) {
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_StartGenericCmd(const char* pcEntrada) {
-  return IniciarComUmBloco(MN_GENERIC_CMD, pcEntrada, 5 + LerNumero(pcEntrada + 2, 3), CMD_INALTERADO);
+  return IniciarComUmBloco(MN_GENERIC_CMD, pcEntrada,
+                           TAM_FIXO_GENERIC_CMD + LerNumero(pcEntrada + POS_TAMANHO_GENERIC_CMD, TAM_CAMPO_TAMANHO),
+                           CMD_INALTERADO);
 }
 
 TEF_EXPORTA int TEF_CHAMADA PP_GenericCmd(char* pcSaida, char* pcNotificacao) {

@@ -11,6 +11,7 @@
 #include "DLL/Pinvex/Serial.h"
 #include "DLL/Pinvex/Trace.h"
 #include "plataforma/relogio.h"
+#include "plataforma/serial.h"
 
 namespace pinvex {
 
@@ -22,6 +23,8 @@ constexpr const char* TRACE_START_INICIO = "PinpadThreadStart (inicio):\n";
 constexpr const char* TRACE_START_FIM = "PinpadThreadStart (fim):\n";
 constexpr const char* TRACE_STOP_INICIO = "PinpadThreadStop (inicio):\n";
 constexpr const char* TRACE_STOP_FIM = "PinpadThreadStop (fim):\n";
+constexpr const char* TRACE_FALHA_ESCRITA_QUADRO = "ProcedimentoEnvio: falha na escrita do quadro %d\n";
+constexpr const char* TRACE_FALHA_ESCRITA_CAN = "ProcedimentoCancelamento: falha na escrita do CAN %d\n";
 
 constexpr char MNEMONICO_NOTIFICACAO[] = "NTM";
 
@@ -41,11 +44,12 @@ constexpr std::size_t POS_TAMANHO = 6;
 constexpr std::size_t POS_DADOS = 9;
 constexpr std::size_t TAM_CABECALHO_RESPOSTA = 6;
 
-// The first byte that arrives within iLimiteMs, or nothing.
+// The first byte that arrives within iLimiteMs, or nothing (at once when the line hung up).
 std::optional<std::uint8_t> AguardarByte(std::uint32_t iLimiteMs) {
   const std::uint32_t iInicio = plataforma::TickMs();
   for (;;) {
     if (auto cByte = SerialReadByte()) return cByte;
+    if (SerialDesligada()) return std::nullopt;
     const std::uint32_t iPassou = plataforma::TickMs() - iInicio;
     if (iPassou >= iLimiteMs) return std::nullopt;
     SerialAguardarByte(iLimiteMs - iPassou);
@@ -58,7 +62,12 @@ void ProcedimentoEnvio() {
   const std::size_t iTamQuadro = EnquadrarRegistro(stLink.acTransmissao.data(), stLink.iTamTransmissao);
   bool bReconhecido = false;
   for (int iTransmissao = 1; iTransmissao <= MAX_TRANSMISSOES; ++iTransmissao) {
-    SerialWriteFrame(stLink.acTransmissao.data(), iTamQuadro);
+    // A frame that did not go out cannot be acknowledged: waiting for the answer would only run out the
+    // time (an unplugged PIN pad), and another try would meet the same line.
+    if (!SerialWriteFrame(stLink.acTransmissao.data(), iTamQuadro)) {
+      print_debug(TRACE_FALHA_ESCRITA_QUADRO, iTransmissao);
+      break;
+    }
     const auto cResposta = AguardarByte(LIMITE_RESPOSTA_BYTE_MS);
     if (cResposta == NAK) continue;
     bReconhecido = cResposta == ACK;
@@ -74,8 +83,12 @@ void ProcedimentoEnvio() {
 void ProcedimentoCancelamento() {
   auto& stLink = Link();
   bool bConfirmado = false;
-  for (int iCan = 0; iCan < MAX_CANCELAMENTOS && !bConfirmado; ++iCan) {
-    SerialWriteByte(CAN, true);
+  for (int iCan = 1; iCan <= MAX_CANCELAMENTOS && !bConfirmado; ++iCan) {
+    // As with a frame: a CAN that did not go out gets no EOT.
+    if (!SerialWriteByte(CAN, true)) {
+      print_debug(TRACE_FALHA_ESCRITA_CAN, iCan);
+      break;
+    }
     const std::uint32_t iInicio = plataforma::TickMs();
     std::uint32_t iPassou = 0;
     while (iPassou < LIMITE_RESPOSTA_BYTE_MS) {
@@ -117,7 +130,6 @@ bool HaPedido(const EstadoLink& stLink) {
 void IO_Pinpad_Thread() {
   auto& stLink = Link();
   print_debug("%s", TRACE_THREAD_ENTRANDO);
-  stLink.bRodando.store(true, std::memory_order_release);
   while (!stLink.bPedidoParada.load(std::memory_order_acquire)) {
     if (stLink.bPedidoEnvio.load(std::memory_order_acquire)) ProcedimentoEnvio();
     if (stLink.bPedidoCancelamento.load(std::memory_order_acquire)) ProcedimentoCancelamento();
@@ -125,13 +137,15 @@ void IO_Pinpad_Thread() {
       ProcedimentoRecepcao(*cByte);
       continue;
     }
+    // An unplugged PIN pad sends nothing more: the thread then sleeps until a request or the stop.
+    const std::uint32_t iEspera = SerialDesligada() ? plataforma::PortaSerial::ESPERA_SEM_LIMITE : ESPERA_OCIOSA_MS;
     const std::uint32_t iInicio = plataforma::TickMs();
-    if (!SerialAguardarByte(ESPERA_OCIOSA_MS) && !HaPedido(stLink) &&
-        plataforma::TickMs() - iInicio < PAUSA_MINIMA_MS)
+    const bool bByte = SerialAguardarByte(iEspera);
+    stLink.iEsperasOciosas.fetch_add(1, std::memory_order_relaxed);
+    if (!bByte && !HaPedido(stLink) && plataforma::TickMs() - iInicio < PAUSA_MINIMA_MS)
       plataforma::Dormir(PAUSA_MINIMA_MS);
   }
   print_debug("%s", TRACE_THREAD_ENCERRANDO);
-  stLink.bRodando.store(false, std::memory_order_release);
 }
 
 // Waits for the I/O thread to finish the request whose done flag is given. The request flag is cleared

@@ -1,11 +1,6 @@
 #include "DLL/Pinvex/Registro.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <string>
-
-#include "DLL/Pinvex/EstadoBiblioteca.h"
 
 namespace pinvex {
 
@@ -19,18 +14,16 @@ int LerNumero(const char* pcTexto, std::size_t iDigitos) {
   return bNegativo ? -iValor : iValor;
 }
 
+int TamanhoBlocoTags(const char* pcTags) {
+  return static_cast<int>(TAM_CAMPO_TAMANHO) + 2 * LerNumero(pcTags, TAM_CAMPO_TAMANHO);
+}
+
 MontadorRegistro::MontadorRegistro(std::string_view sMnemonico) {
   Acrescentar(sMnemonico.data(), sMnemonico.size());
 }
 
-const std::uint8_t* MontadorRegistro::Dados() const { return Biblioteca().acBufferComando.data(); }
-
 void MontadorRegistro::Acrescentar(const char* pcDados, std::size_t iTamanho) {
-  // Records are at most a mnemonic and three full blocks, far below the buffer; never past it anyway.
-  auto& acBuffer = Biblioteca().acBufferComando;
-  iTamanho = std::min(iTamanho, acBuffer.size() - m_iTamanho);
-  std::memcpy(acBuffer.data() + m_iTamanho, pcDados, iTamanho);
-  m_iTamanho += iTamanho;
+  m_acDados.insert(m_acDados.end(), pcDados, pcDados + iTamanho);
 }
 
 bool MontadorRegistro::Cabecalho(int iTamanho) {

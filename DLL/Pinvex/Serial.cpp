@@ -96,20 +96,21 @@ bool SerialWriteByte(std::uint8_t cByte, bool bTrace) {
 
 bool SerialWriteFrame(const std::uint8_t* pcQuadro, std::size_t iTamanho) {
   auto& porta = *Link().pPorta;
-  long iUltimaEscrita = 0;
   if (iTamanho > 0 && iTamanho % BLOCO_QUADRO == 0) {
-    porta.Escrever(pcQuadro, iTamanho - 1);
+    const std::size_t iAntesDoUltimo = iTamanho - 1;
+    if (porta.Escrever(pcQuadro, iAntesDoUltimo) != static_cast<long>(iAntesDoUltimo)) return false;
     plataforma::Dormir(PAUSA_ULTIMO_BYTE_MS);
-    iUltimaEscrita = porta.Escrever(pcQuadro + iTamanho - 1, 1);
-  } else {
-    iUltimaEscrita = porta.Escrever(pcQuadro, iTamanho);
+    if (porta.Escrever(pcQuadro + iAntesDoUltimo, 1) != 1) return false;
+  } else if (porta.Escrever(pcQuadro, iTamanho) != static_cast<long>(iTamanho)) {
+    return false;
   }
-  if (iUltimaEscrita <= 0) return false;
   SerialTraceEnviado(pcQuadro, iTamanho);
   return true;
 }
 
 bool SerialAguardarByte(std::uint32_t iMs) { return Link().pPorta->AguardarLeitura(iMs); }
+
+bool SerialDesligada() { return Link().pPorta->Desligada(); }
 
 void SerialDespertar() {
   if (auto& pPorta = Link().pPorta) pPorta->Despertar();

@@ -22,10 +22,14 @@ std::optional<std::uint8_t> SerialReadByte();
 bool SerialWriteByte(std::uint8_t cByte, bool bTrace);
 // Writes a whole frame. One whose length is a multiple of 64 goes out as all bytes but the last, a pause
 // of 100 ms, then the last byte, the way the PIN pads are fed such frames; any other in one write.
+// False when any of those writes failed.
 bool SerialWriteFrame(const std::uint8_t* pcQuadro, std::size_t iTamanho);
 
-// Sleeps until a byte is waiting, iMs passed or SerialDespertar was called. True when a byte is waiting.
+// Sleeps until a byte is waiting, iMs passed (plataforma::PortaSerial::ESPERA_SEM_LIMITE: never) or
+// SerialDespertar was called. True when a byte is waiting.
 bool SerialAguardarByte(std::uint32_t iMs);
+// True once the PIN pad's line hung up (the PIN pad was unplugged): nothing will arrive on it.
+bool SerialDesligada();
 // Ends a SerialAguardarByte under way, or the next one, from any thread.
 void SerialDespertar();
 

@@ -18,6 +18,8 @@
 
 #include "DLL/Pinvex/BlocoTrace.h"
 #include "plataforma/caminhos.h"
+#include "plataforma/erro_sistema.h"
+#include "plataforma/hora_local.h"
 
 namespace pinvex {
 namespace {
@@ -61,20 +63,13 @@ std::atomic<std::uintmax_t> g_iLimiteTamanho{LIMITE_TAMANHO_TRACE};
 std::mutex g_mutexCifra;
 std::optional<CifraTrace> g_cifra;
 
-// The C library's local time is one static area for the whole process.
-std::mutex g_mutexHora;
-
-std::tm HoraLocal() {
-  const std::time_t iAgora = std::time(nullptr);
-  std::lock_guard trava(g_mutexHora);
-  return *std::localtime(&iAgora);
-}
+plataforma::DataHoraLocal Agora() { return plataforma::HoraLocal(static_cast<std::int64_t>(std::time(nullptr))); }
 
 std::string DataHoraBanner() {
-  const std::tm stHora = HoraLocal();
+  const plataforma::DataHoraLocal stHora = Agora();
   char acDataHora[80];
-  std::snprintf(acDataHora, sizeof acDataHora, FORMATO_DATA_HORA, stHora.tm_mday, stHora.tm_mon + 1,
-                stHora.tm_year + 1900, stHora.tm_hour, stHora.tm_min, stHora.tm_sec);
+  std::snprintf(acDataHora, sizeof acDataHora, FORMATO_DATA_HORA, stHora.iDia, stHora.iMes, stHora.iAno,
+                stHora.iHora, stHora.iMinuto, stHora.iSegundo);
   return acDataHora;
 }
 
@@ -344,9 +339,9 @@ void SerialTraceEvento(const char* pcFormato, ...) {
 }
 
 std::string HoraTrace() {
-  const std::tm stHora = HoraLocal();
+  const plataforma::DataHoraLocal stHora = Agora();
   char acHora[48];
-  std::snprintf(acHora, sizeof acHora, FORMATO_HORA, stHora.tm_hour, stHora.tm_min, stHora.tm_sec);
+  std::snprintf(acHora, sizeof acHora, FORMATO_HORA, stHora.iHora, stHora.iMinuto, stHora.iSegundo);
   return acHora;
 }
 
@@ -365,9 +360,9 @@ bool CriarDiretorio(const std::string& sCaminho) {
     std::error_code erro;
     const fs::file_status estado = fs::status(sParcial, erro);
     if (!fs::exists(estado)) {
-      if (!fs::create_directory(sParcial, erro) && erro) {
+      if (int iErro = 0; !plataforma::CriarPasta(sParcial, iErro)) {
         print_debug("%s\"%s\"\n", DIRETORIO_ERRO_MKDIR, sParcial.c_str());
-        print_debug(DIRETORIO_ERRO_NUMERO, erro.value(), erro.message().c_str());
+        print_debug(DIRETORIO_ERRO_NUMERO, iErro, plataforma::TextoErroSistema(iErro).c_str());
         print_debug("\n");
         return false;
       }

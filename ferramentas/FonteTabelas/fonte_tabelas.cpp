@@ -91,7 +91,7 @@ std::int32_t Atender(EstadoFonte& stEstado, const char* pcPedido, char* pcRespos
 
 }  // namespace fontetabelas
 
-TEF_EXPORTA std::int32_t TEF_CHAMADA TEF_GetTable(std::uint32_t uiContexto, const char* pcPedido, char* pcResposta,
+TEF_EXPORTA std::int32_t TEF_CHAMADA TEF_GetTable(std::uintptr_t uiContexto, const char* pcPedido, char* pcResposta,
                                                   std::int32_t iValor) {
   using namespace fontetabelas;
   // Nothing may be thrown into the host.

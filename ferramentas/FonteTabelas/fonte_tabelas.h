@@ -11,5 +11,5 @@
 // no record with that number, or a negative value on failure: -1 a request that is not one, -2 a table
 // file that cannot be read, -3 a line of the file that is not a record. The context value and the integer
 // only go to the record of calls.
-TEF_EXPORTA std::int32_t TEF_CHAMADA TEF_GetTable(std::uint32_t uiContexto, const char* pcPedido, char* pcResposta,
+TEF_EXPORTA std::int32_t TEF_CHAMADA TEF_GetTable(std::uintptr_t uiContexto, const char* pcPedido, char* pcResposta,
                                                   std::int32_t iValor);

@@ -16,7 +16,7 @@ constexpr const char* kPedidoAusente = "(nulo)";
 
 }  // namespace
 
-std::string LinhaDeRegistro(const char* pcPedido, std::uint32_t uiContexto, std::int32_t iValor,
+std::string LinhaDeRegistro(const char* pcPedido, std::uintptr_t uiContexto, std::int32_t iValor,
                             std::int32_t iResultado) {
   std::string sLinha;
   if (pcPedido == nullptr) {

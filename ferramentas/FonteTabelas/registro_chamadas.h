@@ -12,7 +12,7 @@ inline constexpr const char* kVariavelRegistro = "FONTE_TABELAS_REGISTRO";
 
 // "<request> <context> <integer> <result>": the request as 17 characters, a control character in it
 // shown as '?', so that one call stays one line; "(nulo)" for a missing request area.
-std::string LinhaDeRegistro(const char* pcPedido, std::uint32_t uiContexto, std::int32_t iValor,
+std::string LinhaDeRegistro(const char* pcPedido, std::uintptr_t uiContexto, std::int32_t iValor,
                             std::int32_t iResultado);
 
 // Appends the line to the record file when the variable names one. A record that cannot be written is

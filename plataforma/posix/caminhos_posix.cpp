@@ -1,9 +1,13 @@
 #include "plataforma/caminhos.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+
+#include "plataforma/chamadas_sistema.h"
 
 namespace plataforma {
 
@@ -11,6 +15,13 @@ std::string CaminhoNativo(std::string_view sCaminho) {
   std::string sNativo(sCaminho);
   std::replace(sNativo.begin(), sNativo.end(), '\\', '/');
   return sNativo;
+}
+
+bool CriarPasta(const std::string& sCaminho, int& iErro) {
+  if (Chamadas().pCriarPasta(sCaminho.c_str(), 0777) == 0) return true;
+  iErro = errno;
+  struct stat stExistente {};
+  return iErro == EEXIST && stat(sCaminho.c_str(), &stExistente) == 0 && S_ISDIR(stExistente.st_mode);
 }
 
 std::string PastaDoPrograma() {

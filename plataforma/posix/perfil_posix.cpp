@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "plataforma/caminhos.h"
+#include "plataforma/chamadas_sistema.h"
 #include "plataforma/diretorio_windows.h"
 
 namespace plataforma {
@@ -169,12 +170,12 @@ enum class Leitura { Lido, NaoExiste, Erro };
 
 Leitura LerArquivo(const std::string& sCaminho, std::string& sTexto) {
   sTexto.clear();
-  const int iFd = open(sCaminho.c_str(), O_RDONLY | O_CLOEXEC);
+  const int iFd = Chamadas().pAbrir(sCaminho.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (iFd < 0) return (errno == ENOENT || errno == ENOTDIR) ? Leitura::NaoExiste : Leitura::Erro;
   Leitura eResultado = Leitura::Lido;
   char acBloco[8192];
   for (;;) {
-    const ssize_t iLidos = read(iFd, acBloco, sizeof acBloco);
+    const long iLidos = Chamadas().pLer(iFd, acBloco, sizeof acBloco);
     if (iLidos > 0) {
       sTexto.append(acBloco, static_cast<std::size_t>(iLidos));
     } else if (iLidos == 0) {
@@ -184,13 +185,13 @@ Leitura LerArquivo(const std::string& sCaminho, std::string& sTexto) {
       break;
     }
   }
-  close(iFd);
+  Chamadas().pFechar(iFd);
   return eResultado;
 }
 
 bool GravarTudo(int iFd, std::string_view sTexto) {
   while (!sTexto.empty()) {
-    const ssize_t iGravados = write(iFd, sTexto.data(), sTexto.size());
+    const long iGravados = Chamadas().pEscrever(iFd, sTexto.data(), sTexto.size());
     if (iGravados < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -207,17 +208,17 @@ int CriarTemporario(const std::filesystem::path& caminho, std::string& sTemporar
     sTemporario = (caminho.parent_path() / ("." + caminho.filename().string() + "." + std::to_string(getpid()) +
                                             "." + std::to_string(iSequencia.fetch_add(1))))
                       .string();
-    const int iFd = open(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int iFd = Chamadas().pAbrir(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (iFd >= 0 || errno != EEXIST) return iFd;
   }
   return -1;
 }
 
 void SincronizarPasta(const std::filesystem::path& pasta) {
-  const int iFd = open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int iFd = Chamadas().pAbrir(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (iFd < 0) return;
-  fsync(iFd);
-  close(iFd);
+  Chamadas().pSincronizar(iFd);
+  Chamadas().pFechar(iFd);
 }
 
 // Replaces the file with sTexto so that it holds either the old or the new text at any moment, and the
@@ -238,11 +239,11 @@ bool SubstituirArquivo(const std::string& sCaminho, std::string_view sTexto) {
   bool bOk = true;
   struct stat stAtual {};
   if (stat(caminho.c_str(), &stAtual) == 0) bOk = fchmod(iFd, stAtual.st_mode & 07777) == 0;
-  bOk = bOk && GravarTudo(iFd, sTexto) && fsync(iFd) == 0;
-  bOk = (close(iFd) == 0) && bOk;
-  bOk = bOk && rename(sTemporario.c_str(), caminho.c_str()) == 0;
+  bOk = bOk && GravarTudo(iFd, sTexto) && Chamadas().pSincronizar(iFd) == 0;
+  bOk = (Chamadas().pFechar(iFd) == 0) && bOk;
+  bOk = bOk && Chamadas().pRenomear(sTemporario.c_str(), caminho.c_str()) == 0;
   if (!bOk) {
-    unlink(sTemporario.c_str());
+    Chamadas().pApagar(sTemporario.c_str());
     return false;
   }
   SincronizarPasta(caminho.parent_path());

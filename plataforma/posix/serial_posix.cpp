@@ -7,11 +7,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
+#include "plataforma/chamadas_sistema.h"
 #include "plataforma/relogio.h"
 
 namespace plataforma {
@@ -19,16 +22,17 @@ namespace plataforma {
 struct PortaSerial::Estado {
   int iDescritor = -1;
   int aiDespertador[2] = {-1, -1};  // pipe written by Despertar, watched by AguardarLeitura
+  bool bDesligada = false;          // the line hung up; the port's user thread alone sets and reads it
 
   ~Estado() {
     if (iDescritor >= 0) {
       // The exclusive mode belongs to the terminal, not to this descriptor: clear it so the port can be
       // opened again by whoever comes next.
       ioctl(iDescritor, TIOCNXCL);
-      close(iDescritor);
+      Chamadas().pFechar(iDescritor);
     }
     for (int iPonta : aiDespertador)
-      if (iPonta >= 0) close(iPonta);
+      if (iPonta >= 0) Chamadas().pFechar(iPonta);
   }
 };
 
@@ -81,7 +85,7 @@ bool Configurar(int iDescritor, const ParametrosSerial& stParametros) {
   stTermios.c_iflag &= ~(IXON | IXOFF | IXANY);
   stTermios.c_cc[VMIN] = 0;
   stTermios.c_cc[VTIME] = 0;
-  if (tcsetattr(iDescritor, TCSANOW, &stTermios) != 0) return false;
+  if (Chamadas().pConfigurarTerminal(iDescritor, TCSANOW, &stTermios) != 0) return false;
   // DTR and RTS on. A pseudo-terminal has no modem lines and refuses this, which is harmless.
   int iLinhas = TIOCM_DTR | TIOCM_RTS;
   ioctl(iDescritor, TIOCMBIS, &iLinhas);
@@ -110,7 +114,7 @@ std::unique_ptr<PortaSerial> PortaSerial::Abrir(std::string_view sNome, const Pa
                                                 int& iErro) {
   auto pEstado = std::make_unique<Estado>();
   const std::string sCaminho = CaminhoDispositivo(sNome);
-  pEstado->iDescritor = open(sCaminho.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  pEstado->iDescritor = Chamadas().pAbrir(sCaminho.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
   // Windows opens a port for one user only; flock and exclusive mode keep a second program out here.
   if (pEstado->iDescritor < 0 || flock(pEstado->iDescritor, LOCK_EX | LOCK_NB) != 0 ||
       !Configurar(pEstado->iDescritor, stParametros) || pipe2(pEstado->aiDespertador, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -127,9 +131,11 @@ PortaSerial::PortaSerial(std::unique_ptr<Estado> pEstado) : m_pEstado(std::move(
 PortaSerial::~PortaSerial() = default;
 
 long PortaSerial::Ler(std::uint8_t* pDestino, std::size_t iMax) {
-  const ssize_t iLidos = read(m_pEstado->iDescritor, pDestino, iMax);
-  if (iLidos >= 0) return static_cast<long>(iLidos);
-  // A pseudo-terminal whose other side is closed reports EIO: for the reader that is a silent line.
+  const long iLidos = Chamadas().pLer(m_pEstado->iDescritor, pDestino, iMax);
+  if (iLidos >= 0) return iLidos;
+  // EIO: the device went away (a hung-up line itself reads as empty, which VMIN 0 also gives a quiet
+  // one; the wait tells those apart). For the reader either is a silent line.
+  if (errno == EIO) m_pEstado->bDesligada = true;
   if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == EIO) return 0;
   return -1;
 }
@@ -139,12 +145,15 @@ long PortaSerial::Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho) {
   const std::uint32_t iInicio = TickMs();
   std::size_t iEscritos = 0;
   while (iEscritos < iTamanho) {
-    const ssize_t iAgora = write(m_pEstado->iDescritor, pOrigem + iEscritos, iTamanho - iEscritos);
+    const long iAgora = Chamadas().pEscrever(m_pEstado->iDescritor, pOrigem + iEscritos, iTamanho - iEscritos);
     if (iAgora > 0) {
       iEscritos += static_cast<std::size_t>(iAgora);
       continue;
     }
-    if (iAgora < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+    if (iAgora < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      if (errno == EIO) m_pEstado->bDesligada = true;
+      break;
+    }
     const std::uint32_t iPassou = TickMs() - iInicio;
     if (iPassou >= iLimite) break;
     pollfd stEspera{m_pEstado->iDescritor, POLLOUT, 0};
@@ -155,25 +164,26 @@ long PortaSerial::Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho) {
 }
 
 bool PortaSerial::AguardarLeitura(std::uint32_t iMs) {
+  const int iLimite = iMs == ESPERA_SEM_LIMITE ? -1 : static_cast<int>(std::min<std::uint32_t>(iMs, INT_MAX));
   pollfd astEspera[2] = {{m_pEstado->aiDespertador[0], POLLIN, 0}, {m_pEstado->iDescritor, POLLIN, 0}};
-  int iProntos = poll(astEspera, 2, static_cast<int>(iMs));
-  if (iProntos > 0 && (astEspera[1].revents & POLLHUP) && !(astEspera[1].revents & POLLIN) &&
-      !(astEspera[0].revents & POLLIN)) {
-    // The other side of a pseudo-terminal went away: poll would wake at once for ever. Nothing can
-    // arrive, so wait out the time like a quiet line, still open to Despertar.
-    iProntos = poll(astEspera, 1, static_cast<int>(iMs));
-  }
+  // A line that hung up is always "ready" (poll reports it at once, for ever) and has nothing to read:
+  // only the wake-up pipe is worth a wait then.
+  const nfds_t iQuantos = m_pEstado->bDesligada ? 1 : 2;
+  const int iProntos = poll(astEspera, iQuantos, iLimite);
+  if (iProntos > 0 && iQuantos == 2 && (astEspera[1].revents & (POLLHUP | POLLERR))) m_pEstado->bDesligada = true;
   if (iProntos > 0 && (astEspera[0].revents & POLLIN)) {
     std::uint8_t acDescarte[64];
-    while (read(m_pEstado->aiDespertador[0], acDescarte, sizeof acDescarte) > 0) {
+    while (Chamadas().pLer(m_pEstado->aiDespertador[0], acDescarte, sizeof acDescarte) > 0) {
     }
   }
-  return iProntos > 0 && (astEspera[1].revents & POLLIN) != 0;
+  return iProntos > 0 && !m_pEstado->bDesligada && (astEspera[1].revents & POLLIN) != 0;
 }
+
+bool PortaSerial::Desligada() const { return m_pEstado->bDesligada; }
 
 void PortaSerial::Despertar() {
   const std::uint8_t cSinal = 1;
-  [[maybe_unused]] ssize_t iIgnorado = write(m_pEstado->aiDespertador[1], &cSinal, 1);
+  Chamadas().pEscrever(m_pEstado->aiDespertador[1], &cSinal, 1);
 }
 
 }  // namespace plataforma

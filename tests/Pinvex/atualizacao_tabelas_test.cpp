@@ -27,7 +27,9 @@ constexpr int PORTA = 9;
 const std::string REQUISICAO = "09";
 const std::string TIMESTAMP = "2612141530";
 const std::string ENTRADA_GCR = std::string("01") + "99" + "000000001234" + "261214" + "153010" + TIMESTAMP + "00";
-constexpr std::intptr_t CONTEXTO = 4321;
+// The host's context is a pointer to its connection parameters; the table source must get it whole.
+const char PARAMETROS_CONEXAO[] = "conexao";
+const std::intptr_t CONTEXTO = reinterpret_cast<std::intptr_t>(PARAMETROS_CONEXAO);
 constexpr int INTEIRO = -5;
 
 std::string Tamanho3(std::size_t iTamanho) {
@@ -186,7 +188,8 @@ TEST_P(CargaPorFabricante, CarregaERetomaALeituraSemOChamadorVer20) {
   ASSERT_EQ(vsChamadas.size(), RegistrosDaFonte().size() + 3);
   for (const auto& sLinha : vsChamadas) {
     EXPECT_EQ(sLinha.substr(0, 12), "00" + TIMESTAMP) << sLinha;
-    EXPECT_NE(sLinha.find(" 4321 -5 "), std::string::npos) << sLinha;
+    EXPECT_NE(sLinha.find(' ' + std::to_string(static_cast<std::uintptr_t>(CONTEXTO)) + " -5 "), std::string::npos)
+        << sLinha;
   }
 }
 

@@ -41,13 +41,13 @@ struct FonteFalsa {
   std::array<std::vector<std::string>, 3> avsTabelas;
   int iFalharNaChamada = -1;  // this call (from 0) answers -1
   std::vector<std::string> vsPedidos;
-  std::vector<std::uint32_t> vuiContextos;
+  std::vector<std::uintptr_t> vuiContextos;
   std::vector<std::int32_t> viValores;
   bool bAreaLimpa = true;  // every call found its answer area cleared
 };
 FonteFalsa* g_pFonte = nullptr;
 
-std::int32_t TEF_CHAMADA GetTableFalsa(std::uint32_t uiContexto, const char* pcPedido, char* pcResposta,
+std::int32_t TEF_CHAMADA GetTableFalsa(std::uintptr_t uiContexto, const char* pcPedido, char* pcResposta,
                                        std::int32_t iValor) {
   auto& fonte = *g_pFonte;
   const int iChamada = static_cast<int>(fonte.vsPedidos.size());
@@ -75,14 +75,16 @@ class BuscaDeRegistros : public ::testing::Test {
 TEST_F(BuscaDeRegistros, PedeCadaTabelaAteOFimENaOrdem) {
   m_fonte.avsTabelas = {{{"009101AAA", "010101BBBB", "006102"}, {}, {"008301ZZ"}}};
   std::vector<std::string> vsRegistros{"velho"};
-  ASSERT_TRUE(pinvex::BuscarRegistros(GetTableFalsa, "2612141530", 4000000000u, -7, vsRegistros));
+  // The host's context is a pointer: it reaches the source whole, all 64 bits of it on a 64-bit build.
+  const auto uiContexto = reinterpret_cast<std::uintptr_t>(&m_fonte);
+  ASSERT_TRUE(pinvex::BuscarRegistros(GetTableFalsa, "2612141530", uiContexto, -7, vsRegistros));
   EXPECT_EQ(vsRegistros, (std::vector<std::string>{"009101AAA", "010101BBBB", "006102", "008301ZZ"}));
   EXPECT_EQ(m_fonte.vsPedidos,
             (std::vector<std::string>{"00261214153010101", "00261214153010201", "00261214153010301",
                                       "00261214153010401", "00261214153020101", "00261214153030101",
                                       "00261214153030201"}));
   EXPECT_TRUE(m_fonte.bAreaLimpa);
-  for (auto uiContexto : m_fonte.vuiContextos) EXPECT_EQ(uiContexto, 4000000000u);
+  for (auto uiRecebido : m_fonte.vuiContextos) EXPECT_EQ(uiRecebido, uiContexto);
   for (auto iValor : m_fonte.viValores) EXPECT_EQ(iValor, -7);
 }
 
@@ -94,11 +96,31 @@ TEST_F(BuscaDeRegistros, FalhaDaFonteParaTudo) {
   EXPECT_EQ(m_fonte.vsPedidos.size(), 3u) << "nothing asked after the failure";
 }
 
-TEST_F(BuscaDeRegistros, RegistroSemTamanhoEFalhaDaFonte) {
-  m_fonte.avsTabelas = {{{"009101AAA", "xx"}, {}, {}}};
+struct CasoRegistroRuim {
+  const char* pcNome;
+  std::string sRegistro;
+};
+
+void PrintTo(const CasoRegistroRuim& c, std::ostream* os) { *os << c.pcNome; }
+
+class RegistroRuim : public BuscaDeRegistros, public ::testing::WithParamInterface<CasoRegistroRuim> {};
+
+// A record that is not as long as its own length field is a broken source: the update fails rather than
+// load what the area holds past the record (its zeros) as table data, and nothing is asked after it.
+TEST_P(RegistroRuim, FalhaABusca) {
+  m_fonte.avsTabelas = {{{"009101AAA", GetParam().sRegistro, "009101CCC"}, {}, {}}};
   std::vector<std::string> vsRegistros;
   EXPECT_FALSE(pinvex::BuscarRegistros(GetTableFalsa, "2612141530", 0, 0, vsRegistros));
+  EXPECT_EQ(m_fonte.vsPedidos.size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RegistroRuim,
+    ::testing::Values(CasoRegistroRuim{"SemTamanho", "xx"}, CasoRegistroRuim{"TamanhoMenorQueOCampo", "002"},
+                      // The source writes 10 characters and "LIXO", and declares 120.
+                      CasoRegistroRuim{"MaisCurtoQueOTamanho", "1201010123"},
+                      CasoRegistroRuim{"ZeroDentroDoTamanho", std::string("009101A\0B", 9)}),
+    [](const auto& info) { return std::string(info.param.pcNome); });
 
 // The request has two digits for the record number: a table stops at its 99th record.
 TEST_F(BuscaDeRegistros, TabelaParaNoRegistro99) {

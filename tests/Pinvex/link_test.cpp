@@ -98,27 +98,40 @@ TEST_F(LinkPinpad, SilencioDesisteSoDepoisDeDoisSegundos) {
   EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(2000));
 }
 
-class TamanhoDoQuadro : public LinkPinpad, public ::testing::WithParamInterface<std::size_t> {};
+class TamanhoDoQuadro : public LinkPinpad, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  static std::string RegistroDeQuadro(std::size_t iTamQuadro) { return "DEX" + std::string(iTamQuadro - 4 - 3, 'x'); }
+  // The shortest of three sends of the record, each answered and its answer taken before the next: an
+  // answer arriving during a send would stand for the ACK.
+  static std::chrono::steady_clock::duration MaisCurtoDeTres(const std::string& sRegistro) {
+    auto iMaisCurto = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 3; ++i) {
+      const auto inicio = std::chrono::steady_clock::now();
+      EXPECT_TRUE(Enviar(sRegistro));
+      iMaisCurto = std::min(iMaisCurto, std::chrono::steady_clock::now() - inicio);
+      EXPECT_NE(Aguardar("DEX", 5000), 31) << "the PIN pad answers (whatever it makes of the record)";
+    }
+    return iMaisCurto;
+  }
+};
 
 // A frame of a multiple of 64 bytes goes out with a pause of 100 ms before its last byte; any other in
-// one write. The pause itself is what is checked: a split send never takes less than 100 ms, so the
-// shortest of a few sends tells the two apart even on a busy machine.
+// one write. The pause itself is what is checked: a split send never takes less than 100 ms; an unsplit
+// one takes no more than a short frame (never split) sent on the same machine at the same time, plus the
+// pause it must not have. The shortest of a few sends keeps a busy moment out of either figure.
 TEST_P(TamanhoDoQuadro, MultiploDe64LevaCemMsAntesDoUltimoByte) {
+  constexpr auto PAUSA = std::chrono::milliseconds(100);
+  constexpr std::size_t TAM_QUADRO_CURTO = 20;
   const std::size_t iTamQuadro = GetParam();
-  const std::string sRegistro = "DEX" + std::string(iTamQuadro - 4 - 3, 'x');
-  auto iMaisCurto = std::chrono::steady_clock::duration::max();
-  for (int i = 0; i < 3; ++i) {
-    const auto inicio = std::chrono::steady_clock::now();
-    ASSERT_TRUE(Enviar(sRegistro));
-    iMaisCurto = std::min(iMaisCurto, std::chrono::steady_clock::now() - inicio);
-    // The answer is taken before the next send: arriving during a send, it would stand for the ACK.
-    ASSERT_NE(Aguardar("DEX", 5000), 31) << "the PIN pad answers (whatever it makes of the record)";
-  }
+  const std::string sRegistro = RegistroDeQuadro(iTamQuadro);
+  const auto iMaisCurto = MaisCurtoDeTres(sRegistro);
   EXPECT_EQ(m_pinpad.Quadros(), std::vector<std::string>(3, sRegistro)) << "the frame arrives whole either way";
-  if (iTamQuadro % 64 == 0)
-    EXPECT_GE(iMaisCurto, std::chrono::milliseconds(100));
-  else
-    EXPECT_LT(iMaisCurto, std::chrono::milliseconds(100));
+  if (iTamQuadro % 64 == 0) {
+    EXPECT_GE(iMaisCurto, PAUSA);
+  } else {
+    const auto iReferencia = MaisCurtoDeTres(RegistroDeQuadro(TAM_QUADRO_CURTO));
+    EXPECT_LT(iMaisCurto, iReferencia + PAUSA);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tamanhos, TamanhoDoQuadro, ::testing::Values(63, 64, 65, 128));

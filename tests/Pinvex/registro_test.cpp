@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DLL/Pinvex/Pinpadthread.h"
 #include "DLL/Pinvex/Registro.h"
 
 namespace {
@@ -43,6 +44,18 @@ TEST(MontadorRegistro, MnemonicoEBlocosComSeuTamanhoEmTresDigitos) {
   ASSERT_TRUE(registro.Bloco("", 0));
   ASSERT_TRUE(registro.Bloco({"01", "000", "Z"}));
   EXPECT_EQ(Texto(registro), "FNC006abcdef00000601000Z");
+}
+
+// The record stays as built until it is sent: a wait for a response clears the command buffer, and a
+// second record may be built meanwhile (the table update builds its own loads during a card reading).
+TEST(MontadorRegistro, RegistroNaoMudaComEsperaNemComOutroMontador) {
+  MontadorRegistro registro("DSP");
+  ASSERT_TRUE(registro.Bloco("PAGAMENTO", 9));
+  EXPECT_EQ(pinvex::PinpadWaitResponse("DSP", 0, nullptr), 31) << "nothing queued";
+  MontadorRegistro outro("TLI");
+  ASSERT_TRUE(outro.Bloco("00", 2));
+  EXPECT_EQ(Texto(registro), "DSP009PAGAMENTO");
+  EXPECT_EQ(Texto(outro), "TLI00200");
 }
 
 struct CasoTamanho {

@@ -1,8 +1,10 @@
 // CriarDiretorio, and the folders that opening the debug trace makes.
+#include <cerrno>
 #include <ostream>
 #include <string>
 
 #include "DLL/Pinvex/Trace.h"
+#include "plataforma/chamadas_sistema.h"
 #include "tests/Pinvex/trace_auxiliar.h"
 
 namespace {
@@ -40,16 +42,28 @@ TEST_F(TraceTeste, CriarDiretorioFalhaComArquivoNoCaminho) {
   EXPECT_FALSE(pinvex::CriarDiretorio(m_pasta / "arquivo"));
 }
 
-TEST_F(TraceTeste, CriarDiretorioFalhaQuandoAPastaNaoPodeSerCriada) {
+// The system refuses the folder (as in a folder the user may not write in, which root always may): the
+// refusal comes through the platform's table of system calls, so the test holds for every user.
+int CriarPastaSemPermissao(const char*, unsigned) {
+  errno = EACCES;
+  return -1;
+}
+
+TEST_F(TraceTeste, CriarDiretorioFalhaQuandoAPastaNaoPodeSerCriadaEODebugDizPorque) {
+  pinvex::AbrirTraces(m_pasta / "pinpad.log", "");
   fs::create_directory(m_pasta / "fechada");
-  fs::permissions(m_pasta / "fechada", fs::perms::owner_read | fs::perms::owner_exec);
-  const bool bRoot = fs::is_directory(m_pasta / "fechada") && [&] {
-    std::error_code erro;
-    return fs::create_directory(m_pasta / "fechada/teste", erro);
-  }();
-  if (bRoot) GTEST_SKIP() << "the permissions do not hold for this user";
-  EXPECT_FALSE(pinvex::CriarDiretorio(m_pasta / "fechada/sub/x"));
-  fs::permissions(m_pasta / "fechada", fs::perms::owner_all);
+  const auto pAnterior =
+      plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pCriarPasta, &CriarPastaSemPermissao);
+  const bool bCriou = pinvex::CriarDiretorio(m_pasta / "fechada/sub/x");
+  plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pCriarPasta, pAnterior);
+  EXPECT_FALSE(bCriou);
+  EXPECT_FALSE(fs::exists(m_pasta / "fechada/sub"));
+  pinvex::FecharTraces();
+  const std::string sDebug = LerArquivo(m_pasta / "pinpad.log");
+  EXPECT_NE(sDebug.find("CriarDiretorio: Erro em mkdir de \"" + (m_pasta / "fechada/sub") + "\"\n" +
+                        "                errno = 13 ==> Permission denied\n"),
+            std::string::npos)
+      << sDebug;
 }
 
 TEST_F(TraceTeste, AberturaCriaAsPastasDoTraceDebug) {

@@ -1,9 +1,11 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plataforma/chamadas_sistema.h"
 #include "plataforma/diretorio_windows.h"
 #include "plataforma/perfil.h"
 
@@ -415,13 +418,75 @@ TEST_F(Perfil, GravacaoPorLigacaoMudaOArquivoApontado) {
   EXPECT_EQ(Conteudo(alvo), "[s]\r\nk=2\r\n");
 }
 
-TEST_F(Perfil, FalhaAoGravarDeixaOArquivoComoEstava) {
-  Escrever(m_sArquivo, "[s]\r\nk=1\r\n");
-  fs::permissions(m_pasta, fs::perms::owner_read | fs::perms::owner_exec);
-  if (access(m_pasta.c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes in any folder (root)";
-  EXPECT_FALSE(plataforma::GravarPerfilTexto("s", "k", "2", m_sArquivo.c_str()));
-  EXPECT_EQ(Conteudo(m_sArquivo), "[s]\r\nk=1\r\n");
+// Failures of the system at each step of replacing the file, injected through the platform's table of
+// system calls (a folder that refuses the new file, a full disk, a disk error, a refused rename): the
+// file keeps its text and no new file is left beside it. Permissions could not show this as root.
+int AbrirSemCriar(const char* pcCaminho, int iModo, unsigned iPermissoes) {
+  if ((iModo & O_CREAT) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return plataforma::ChamadasOriginais().pAbrir(pcCaminho, iModo, iPermissoes);
 }
+long EscreverSemEspaco(int, const void*, std::size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+int SincronizarComErro(int) {
+  errno = EIO;
+  return -1;
+}
+int RenomearSemPermissao(const char*, const char*) {
+  errno = EACCES;
+  return -1;
+}
+
+struct CasoFalhaGravacao {
+  const char* pcNome;
+  void (*pInjetar)();
+};
+
+void PrintTo(const CasoFalhaGravacao& c, std::ostream* os) { *os << c.pcNome; }
+
+class FalhaAoGravar : public Perfil, public ::testing::WithParamInterface<CasoFalhaGravacao> {
+ protected:
+  void TearDown() override {
+    plataforma::RestaurarChamadas();
+    Perfil::TearDown();
+  }
+};
+
+TEST_P(FalhaAoGravar, DeixaOArquivoComoEstava) {
+  Escrever(m_sArquivo, "[s]\r\nk=1\r\n");
+  GetParam().pInjetar();
+  EXPECT_FALSE(plataforma::GravarPerfilTexto("s", "k", "2", m_sArquivo.c_str()));
+  plataforma::RestaurarChamadas();
+  EXPECT_EQ(Conteudo(m_sArquivo), "[s]\r\nk=1\r\n");
+  std::size_t iArquivos = 0;
+  for ([[maybe_unused]] const auto& entrada : fs::directory_iterator(m_pasta)) ++iArquivos;
+  EXPECT_EQ(iArquivos, 1u) << "the unfinished new file is removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FalhaAoGravar,
+    ::testing::Values(
+        CasoFalhaGravacao{"PastaRecusaONovoArquivo",
+                          [] { plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pAbrir, &AbrirSemCriar); }},
+        CasoFalhaGravacao{"DiscoCheio",
+                          [] {
+                            plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pEscrever, &EscreverSemEspaco);
+                          }},
+        CasoFalhaGravacao{"ErroAoSincronizar",
+                          [] {
+                            plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pSincronizar,
+                                                          &SincronizarComErro);
+                          }},
+        CasoFalhaGravacao{"RenomeRecusado",
+                          [] {
+                            plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pRenomear,
+                                                          &RenomearSemPermissao);
+                          }}),
+    [](const auto& info) { return std::string(info.param.pcNome); });
 
 TEST_F(Perfil, GravacaoQueNaoCabeNoDiscoDeixaOArquivoComoEstava) {
   // A file size limit stands in for a full disk: the new text cannot be written whole.

@@ -1,6 +1,7 @@
 // The serial port service against a pseudo-terminal that stands for the device.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plataforma/chamadas_sistema.h"
 #include "plataforma/erro_sistema.h"
 #include "plataforma/serial.h"
 
@@ -45,6 +47,7 @@ TEST_F(PortaSerialTeste, TrocaBytesComODispositivoSemEsperarNaLeitura) {
   auto pPorta = plataforma::PortaSerial::Abrir("COM7", {}, iErro);
   ASSERT_NE(pPorta, nullptr) << plataforma::TextoErroSistema(iErro);
   EXPECT_EQ(iErro, 0);
+  EXPECT_FALSE(pPorta->Desligada());
 
   std::uint8_t acBuffer[16];
   EXPECT_EQ(pPorta->Ler(acBuffer, sizeof acBuffer), 0) << "a read with nothing waiting returns at once";
@@ -90,5 +93,102 @@ TEST_F(PortaSerialTeste, DespertarEncerraAEsperaDeOutraThread) {
   EXPECT_FALSE(pPorta->AguardarLeitura(60000));
   despertador.join();
 }
+
+// The device went away (the other side of the pseudo-terminal closed, as a USB device pulled out): poll
+// reports the line ready at once, for ever, with nothing to read. The wait must not take that for a byte,
+// or its user spins; it then sleeps until Despertar, and writes fail instead of waiting out their limit.
+TEST_F(PortaSerialTeste, LinhaDesligadaNaoAcordaAEsperaEFalhaAEscrita) {
+  int iErro = 0;
+  auto pPorta = plataforma::PortaSerial::Abrir("COM7", {}, iErro);
+  ASSERT_NE(pPorta, nullptr);
+  close(m_iMestre);
+  m_iMestre = -1;
+
+  EXPECT_FALSE(pPorta->AguardarLeitura(60000)) << "the hang-up is no byte";
+  EXPECT_TRUE(pPorta->Desligada());
+  std::thread despertador([&] { pPorta->Despertar(); });
+  // Without the wake-up this wait would last a minute; before, it returned at once, as "a byte".
+  EXPECT_FALSE(pPorta->AguardarLeitura(60000));
+  despertador.join();
+
+  std::uint8_t acBuffer[4];
+  EXPECT_EQ(pPorta->Ler(acBuffer, sizeof acBuffer), 0);
+  const std::uint8_t acEnviado[] = {0x18};
+  EXPECT_EQ(pPorta->Escrever(acEnviado, sizeof acEnviado), -1);
+  EXPECT_TRUE(pPorta->Desligada());
+}
+
+// The settings the port asks of the terminal, caught on their way through the platform's table of system
+// calls: a pseudo-terminal forces 8 bits without parity whatever it is asked, so only what was asked
+// shows a wrong character size or parity.
+termios g_stPedido{};
+int ConfigurarECapturar(int iDescritor, int iQuando, const termios* pstTermios) {
+  g_stPedido = *pstTermios;
+  return plataforma::ChamadasOriginais().pConfigurarTerminal(iDescritor, iQuando, pstTermios);
+}
+
+struct CasoConfiguracao {
+  const char* pcNome;
+  plataforma::ParametrosSerial stParametros;
+  speed_t iVelocidade;
+  tcflag_t iBitsDados;
+  tcflag_t iParidade;  // PARENB and PARODD as asked
+  bool bDoisBitsParada;
+};
+
+void PrintTo(const CasoConfiguracao& c, std::ostream* os) { *os << c.pcNome; }
+
+class ConfiguracaoDaPorta : public PortaSerialTeste, public ::testing::WithParamInterface<CasoConfiguracao> {
+ protected:
+  void TearDown() override {
+    plataforma::RestaurarChamadas();
+    PortaSerialTeste::TearDown();
+  }
+};
+
+TEST_P(ConfiguracaoDaPorta, PedeOQueOsParametrosDizemEmModoCruSemControleDeFluxo) {
+  const auto& caso = GetParam();
+  plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pConfigurarTerminal, &ConfigurarECapturar);
+  int iErro = 0;
+  auto pPorta = plataforma::PortaSerial::Abrir("COM7", caso.stParametros, iErro);
+  ASSERT_NE(pPorta, nullptr) << plataforma::TextoErroSistema(iErro);
+
+  const termios& st = g_stPedido;
+  EXPECT_EQ(cfgetispeed(&st), caso.iVelocidade);
+  EXPECT_EQ(cfgetospeed(&st), caso.iVelocidade);
+  EXPECT_EQ(st.c_cflag & CSIZE, caso.iBitsDados);
+  EXPECT_EQ(st.c_cflag & (PARENB | PARODD), caso.iParidade);
+  EXPECT_EQ((st.c_cflag & CSTOPB) != 0, caso.bDoisBitsParada);
+  EXPECT_EQ(st.c_cflag & CRTSCTS, 0u) << "no hardware flow control";
+  EXPECT_EQ(st.c_iflag & (IXON | IXOFF | IXANY), 0u) << "no software flow control";
+  EXPECT_EQ(st.c_cflag & (CLOCAL | CREAD), tcflag_t{CLOCAL | CREAD});
+  EXPECT_EQ(st.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u) << "raw: no line editing, echo or signals";
+  EXPECT_EQ(st.c_oflag & OPOST, 0u) << "raw: bytes go out unchanged";
+  EXPECT_EQ(st.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP), 0u) << "raw: bytes come in unchanged";
+  EXPECT_EQ(st.c_cc[VMIN], 0);
+  EXPECT_EQ(st.c_cc[VTIME], 0);
+
+  // And what the terminal holds now (the master side reads the settings of its slave): a fresh
+  // pseudo-terminal starts at 38400 baud in line mode with software flow control, so these show that
+  // the settings took.
+  termios stEmVigor{};
+  ASSERT_EQ(tcgetattr(m_iMestre, &stEmVigor), 0);
+  EXPECT_EQ(cfgetospeed(&stEmVigor), caso.iVelocidade);
+  EXPECT_EQ(stEmVigor.c_iflag & (IXON | IXOFF), 0u);
+  EXPECT_EQ(stEmVigor.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(stEmVigor.c_cflag & CRTSCTS, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConfiguracaoDaPorta,
+    ::testing::Values(
+        // What the PIN pad's link asks: 19200 baud, 8 bits, no parity, one stop bit.
+        CasoConfiguracao{"PinpadOitoNUm", {}, B19200, CS8, 0, false},
+        CasoConfiguracao{"SeteParDois",
+                         {9600, 7, plataforma::Paridade::Par, plataforma::BitsParada::Dois},
+                         B9600, CS7, PARENB, true},
+        CasoConfiguracao{"OitoImparUm", {115200, 8, plataforma::Paridade::Impar, plataforma::BitsParada::Um},
+                         B115200, CS8, PARENB | PARODD, false}),
+    [](const auto& info) { return std::string(info.param.pcNome); });
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using FuncaoGetTable = std::int32_t (*)(std::uint32_t, const char*, char*, std::int32_t);
+using FuncaoGetTable = std::int32_t (*)(std::uintptr_t, const char*, char*, std::int32_t);
 
 constexpr std::size_t kTamanhoResposta = 10240;
 constexpr std::size_t kGuarda = 64;
