@@ -7,6 +7,21 @@
 // length the ABECS interface leaves open is sized for the longest content its own fields allow.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+// A record of any of the types below laid out from one text: the text's characters from the record's
+// first field on, the rest of the record blanks, a longer text cut to the record's size. Records with
+// integers or pointers (PP_STARTGOONCHIP_PARAM) get those set by the caller afterwards.
+template <class Registro>
+Registro RegistroDoTexto(std::string_view sTexto) {
+  Registro stRegistro;
+  std::memset(&stRegistro, ' ', sizeof stRegistro);
+  std::memcpy(&stRegistro, sTexto.data(), std::min(sTexto.size(), sizeof stRegistro));
+  return stRegistro;
+}
+
 // Start of a card reading: 38 characters.
 struct PP_STARTGETCARD_PARAM {
   char IdRedeAdquirente[2];

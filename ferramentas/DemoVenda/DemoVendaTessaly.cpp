@@ -14,7 +14,7 @@
 #include "DLL/Tessaly/Tessaly.h"
 #include "ferramentas/DemoVenda/GravadorArquivo.h"
 #include "ferramentas/DemoVenda/VendaTessaly.h"
-#include "plataforma/biblioteca.h"
+#include "ferramentas/DemoVenda/CargaBiblioteca.h"
 
 namespace {
 
@@ -48,12 +48,7 @@ bool LerArgumentos(int argc, char** argv, Argumentos& stArgs) {
   return stArgs.sGravar.empty() || stArgs.sReproduzir.empty();
 }
 
-template <class Funcao>
-bool Ligar(const plataforma::BibliotecaDinamica& biblioteca, const char* pcNome, Funcao& pFuncao) {
-  pFuncao = reinterpret_cast<Funcao>(biblioteca.Funcao(pcNome));
-  if (pFuncao == nullptr) std::fprintf(stderr, "%s não tem a função %s\n", NOME_BIBLIOTECA, pcNome);
-  return pFuncao != nullptr;
-}
+using demovenda::Ligar;
 
 }  // namespace
 
@@ -73,12 +68,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::string sErro;
-  auto pBiblioteca = plataforma::BibliotecaDinamica::Carregar(NOME_BIBLIOTECA, sErro);
-  if (!pBiblioteca) {
-    std::fprintf(stderr, "não foi possível carregar %s: %s\n", NOME_BIBLIOTECA, sErro.c_str());
-    return 1;
-  }
+  auto pBiblioteca = demovenda::CarregarBiblioteca(NOME_BIBLIOTECA);
+  if (!pBiblioteca) return 1;
   decltype(&_CreateInstance) pCriar = nullptr;
   decltype(&_DeleteInstance) pDestruir = nullptr;
   demovenda::OpcoesVenda stOpcoes;

@@ -58,13 +58,6 @@ std::string UltimosQuatro(std::string_view sCampo) {
   return std::string(sCampo.substr(iFim - 3, 4));
 }
 
-template <class Registro>
-Registro Preenche(std::string_view sTexto) {
-  Registro r;
-  std::memset(&r, ' ', sizeof r);
-  std::memcpy(&r, sTexto.data(), std::min(sTexto.size(), sizeof r));
-  return r;
-}
 
 class Venda {
  public:
@@ -143,11 +136,11 @@ void Venda::Informacoes() {
 
 void Venda::ChaveDeTrabalho() {
   char acSaida[TAM_SAIDA_DEFINEWKPAN] = {};
-  Passo("PP_DefineWKPAN", m_pinpad.PP_DefineWKPAN(Preenche<PP_DEFINEWKPAN_PARAM>(CHAVE_TRABALHO), acSaida));
+  Passo("PP_DefineWKPAN", m_pinpad.PP_DefineWKPAN(RegistroDoTexto<PP_DEFINEWKPAN_PARAM>(CHAVE_TRABALHO), acSaida));
 }
 
 bool Venda::LerCartao() {
-  if (Passo("PP_StartGetCard", m_pinpad.PP_StartGetCard(PARAMETROS_SERVIDOR, Preenche<PP_STARTGETCARD_PARAM>(ENTRADA_LEITURA),
+  if (Passo("PP_StartGetCard", m_pinpad.PP_StartGetCard(PARAMETROS_SERVIDOR, RegistroDoTexto<PP_STARTGETCARD_PARAM>(ENTRADA_LEITURA),
                                                        static_cast<int>(LISTA_REDES.size()), &LISTA_REDES)) != RET_OK)
     return false;
   PP_GETCARD_PARAM stCartao;
@@ -167,7 +160,7 @@ bool Venda::LerCartao() {
 }
 
 bool Venda::ProcessarChip() {
-  PP_STARTGOONCHIP_PARAM stEntrada = Preenche<PP_STARTGOONCHIP_PARAM>(ENTRADA_CHIP);
+  PP_STARTGOONCHIP_PARAM stEntrada = RegistroDoTexto<PP_STARTGOONCHIP_PARAM>(ENTRADA_CHIP);
   stEntrada.iTamTags = static_cast<int>(std::strlen(TAGS_CHIP) / 2);
   stEntrada.Tags = TAGS_CHIP;
   stEntrada.iTamTagsOpt = 0;
@@ -191,7 +184,7 @@ bool Venda::ProcessarChip() {
   int iDecisao = -1, iTamReq = 0, iTamScripts = 0;
   char* pcReq = nullptr;
   char* pcScripts = nullptr;
-  const int iRetorno = Passo("PP_FinishChip", m_pinpad.PP_FinishChip(Preenche<PP_FINISHCHIP_PARAM>(RESPOSTA_HOST), iTam55 / 2,
+  const int iRetorno = Passo("PP_FinishChip", m_pinpad.PP_FinishChip(RegistroDoTexto<PP_FINISHCHIP_PARAM>(RESPOSTA_HOST), iTam55 / 2,
                                                                     pc55, 0, nullptr, 0, nullptr, &iDecisao, &iTamReq,
                                                                     &pcReq, &iTamScripts, &pcScripts));
   const TextoDaBiblioteca dadosReq(pcReq, m_stOpcoes.pLiberaTexto);
@@ -204,7 +197,7 @@ bool Venda::ProcessarChip() {
 
 bool Venda::CapturarSenha() {
   const std::string sEntrada = std::string(ENTRADA_SENHA_FIXA) + "00" + std::string(19, ' ') + ENTRADA_SENHA_DIGITOS;
-  if (Passo("PP_StartGetPIN", m_pinpad.PP_StartGetPIN(Preenche<PP_STARTGETPIN_PARAM>(sEntrada))) != RET_OK) return false;
+  if (Passo("PP_StartGetPIN", m_pinpad.PP_StartGetPIN(RegistroDoTexto<PP_STARTGETPIN_PARAM>(sEntrada))) != RET_OK) return false;
   PP_GETPIN_PARAM stSenha;
   char acAviso[33];
   if (Consultar("PP_GetPIN", acAviso, [&] { return m_pinpad.PP_GetPIN(&stSenha, acAviso); }) != RET_OK) return false;

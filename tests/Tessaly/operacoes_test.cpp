@@ -22,7 +22,7 @@ std::string RespostaCartao(const std::string& sTipo) {
          Campo(std::string(70, 'D'), 999);
 }
 
-PP_STARTGETCARD_PARAM EntradaLeitura() { return Preenche<PP_STARTGETCARD_PARAM>("0199000000001234261214153000" "2612140001"); }
+PP_STARTGETCARD_PARAM EntradaLeitura() { return RegistroDoTexto<PP_STARTGETCARD_PARAM>("0199000000001234261214153000" "2612140001"); }
 const std::string ENTRADA_LEITURA = "0199000000001234261214153000" "2612140001";
 
 struct CasoLista {
@@ -172,7 +172,7 @@ TEST_F(TessalyComEspiao, LeituraReproduzidaComEComSeuAviso) {
 }
 
 PP_STARTGOONCHIP_PARAM EntradaChip(int iTamTags, const char* pcTags, int iTamOpc, const char* pcOpc) {
-  auto s = Preenche<PP_STARTGOONCHIP_PARAM>("000000001234" "000000000000" "0" "1" "1" "3" "01" +
+  auto s = RegistroDoTexto<PP_STARTGOONCHIP_PARAM>("000000001234" "000000000000" "0" "1" "1" "3" "01" +
                                              std::string(32, 'C') + "1" "00000000" "00" "00000000" "00" "000");
   s.iTamTags = iTamTags;
   s.Tags = pcTags;
@@ -251,7 +251,7 @@ TEST_P(RequisicaoFimChip, RespostaDoHostCampo55ETags) {
   int iDecisao, iTamReq, iTamScripts;
   char* pcReq = nullptr;
   char* pcScripts = nullptr;
-  EXPECT_EQ(pinpad->PP_FinishChip(Preenche<PP_FINISHCHIP_PARAM>("0100"), c.iTam55, c.pc55, 12, "ignorado", c.iTamTags,
+  EXPECT_EQ(pinpad->PP_FinishChip(RegistroDoTexto<PP_FINISHCHIP_PARAM>("0100"), c.iTam55, c.pc55, 12, "ignorado", c.iTamTags,
                                   c.pcTags, &iDecisao, &iTamReq, &pcReq, &iTamScripts, &pcScripts),
             0);
   EXPECT_EQ(espiao->Chamadas("PP_FinishChip").at(0).vsArgumentos, (std::vector<std::string>{c.sRequisicao, c.sTags}));
@@ -268,7 +268,7 @@ TEST_F(TessalyComEspiao, RespostaDoFimDoChipEmTextosNovos) {
   int iDecisao = -1, iTamReq = -1, iTamScripts = -1;
   char* pcReq = nullptr;
   char* pcScripts = nullptr;
-  EXPECT_EQ(pinpad->PP_FinishChip(Preenche<PP_FINISHCHIP_PARAM>("0000"), 0, nullptr, 0, nullptr, 0, nullptr, &iDecisao,
+  EXPECT_EQ(pinpad->PP_FinishChip(RegistroDoTexto<PP_FINISHCHIP_PARAM>("0000"), 0, nullptr, 0, nullptr, 0, nullptr, &iDecisao,
                                   &iTamReq, &pcReq, &iTamScripts, &pcScripts),
             0);
   EXPECT_EQ(iDecisao, 0);
@@ -282,7 +282,7 @@ TEST_F(TessalyComEspiao, RespostaDoFimDoChipEmTextosNovos) {
   _LiberaTexto(pcScripts);
 
   espiao->Responder("PP_FinishChip", {0, "1" "000" "00", ""});
-  EXPECT_EQ(pinpad->PP_FinishChip(Preenche<PP_FINISHCHIP_PARAM>("0000"), 0, nullptr, 0, nullptr, 0, nullptr, &iDecisao,
+  EXPECT_EQ(pinpad->PP_FinishChip(RegistroDoTexto<PP_FINISHCHIP_PARAM>("0000"), 0, nullptr, 0, nullptr, 0, nullptr, &iDecisao,
                                   &iTamReq, &pcReq, &iTamScripts, &pcScripts),
             0);
   EXPECT_EQ(iDecisao, 1);
@@ -297,7 +297,7 @@ TEST_F(TessalyComEspiao, RespostaCurtaDoFimDoChipFicaEmBrancosSemPassarDaArea) {
   int iDecisao, iTamReq, iTamScripts = -1;
   char* pcReq = nullptr;
   char* pcScripts = nullptr;
-  EXPECT_EQ(pinpad->PP_FinishChip(Preenche<PP_FINISHCHIP_PARAM>("0000"), 0, nullptr, 0, nullptr, 0, nullptr, &iDecisao,
+  EXPECT_EQ(pinpad->PP_FinishChip(RegistroDoTexto<PP_FINISHCHIP_PARAM>("0000"), 0, nullptr, 0, nullptr, 0, nullptr, &iDecisao,
                                   &iTamReq, &pcReq, &iTamScripts, &pcScripts),
             0);
   ASSERT_NE(pcReq, nullptr);
@@ -309,7 +309,7 @@ TEST_F(TessalyComEspiao, RespostaCurtaDoFimDoChipFicaEmBrancosSemPassarDaArea) {
 PP_STARTGETPIN_PARAM EntradaSenha(char cQtd) {
   std::string s = "3" "01" + std::string(32, 'W') + "16" + Campo("4111111111111111", 19) + std::string(1, cQtd);
   for (int i = 0; i < 3; ++i) s += "04" "12" + Campo("SENHA " + std::to_string(i), 32);
-  return Preenche<PP_STARTGETPIN_PARAM>(s);
+  return RegistroDoTexto<PP_STARTGETPIN_PARAM>(s);
 }
 
 TEST_F(TessalyComEspiao, InicioDaSenhaPassaORegistroEMascaraOCartao) {
@@ -348,10 +348,10 @@ TEST_F(TessalyComEspiao, SenhaNuncaApareceNoTrace) {
 TEST_F(TessalyComEspiao, CriptografiaEDukptPassamORegistroSemMostrarOsDados) {
   char acSaida[64] = {};
   espiao->Responder("PP_EncryptBuffer", {0, "0123456789ABCDEF", ""});
-  EXPECT_EQ(pinpad->PP_EncryptBuffer(Preenche<PP_ENCRYPTBUFFER_PARAM>("301" + std::string(32, 'W') + "FEDCBA9876543210"), acSaida), 0);
+  EXPECT_EQ(pinpad->PP_EncryptBuffer(RegistroDoTexto<PP_ENCRYPTBUFFER_PARAM>("301" + std::string(32, 'W') + "FEDCBA9876543210"), acSaida), 0);
   EXPECT_EQ(espiao->Chamadas("PP_EncryptBuffer").at(0).vsArgumentos[0], "301" + std::string(32, 'W') + "FEDCBA9876543210");
   EXPECT_STREQ(acSaida, "0123456789ABCDEF");
-  EXPECT_EQ(pinpad->PP_GetDUKPT(Preenche<PP_GETDUKPT_PARAM>("302"), acSaida), 0);
+  EXPECT_EQ(pinpad->PP_GetDUKPT(RegistroDoTexto<PP_GETDUKPT_PARAM>("302"), acSaida), 0);
   EXPECT_EQ(espiao->Chamadas("PP_GetDUKPT").at(0).vsArgumentos[0], "302");
   EXPECT_EQ(trace.Dados(), (std::vector<std::string>{
                                "Tessa-PP_EncryptBuffer(PP_ENCRYPTBUFFER_PARAM  stInput , char * psOutput)",
@@ -367,7 +367,7 @@ TEST_F(TessalyComEspiao, ChaveDeTrabalhoPeloGravador) {
   char acSaida[256];
   std::memset(acSaida, '.', sizeof acSaida);
   espiao->Responder("PP_DefineWKPAN", {0, "OK123", ""});
-  const auto stEntrada = Preenche<PP_DEFINEWKPAN_PARAM>("1" "3" "07" + std::string(32, 'K'));
+  const auto stEntrada = RegistroDoTexto<PP_DEFINEWKPAN_PARAM>("1" "3" "07" + std::string(32, 'K'));
   EXPECT_EQ(pinpad->PP_DefineWKPAN(stEntrada, acSaida), 0);
   EXPECT_EQ(espiao->Chamadas("PP_DefineWKPAN").at(0).vsArgumentos[0], "1" "3" "07" + std::string(32, 'K'));
   EXPECT_EQ(std::string(acSaida, 6), "OK123.");
@@ -378,7 +378,7 @@ TEST_F(TessalyComEspiao, ChaveDeTrabalhoPeloGravador) {
                                                      "Tessa-Modo Criptografia     = 3", "Tessa-Indice da Masterkey   = 0 7",
                                                      "Tessa-retorno de DefineWKPAN  = 0"}));
   EsqueceTrace();
-  EXPECT_EQ(pinpad->PP_DefineWKPAN(Preenche<PP_DEFINEWKPAN_PARAM>("2"), acSaida), 0);
+  EXPECT_EQ(pinpad->PP_DefineWKPAN(RegistroDoTexto<PP_DEFINEWKPAN_PARAM>("2"), acSaida), 0);
   EXPECT_EQ(espiao->Chamadas("PP_DefineWKPAN").at(1).vsArgumentos[0].size(), 263u);
   EXPECT_EQ(trace.Dados().size(), 3u);
 
@@ -400,7 +400,7 @@ class ComandoGenerico : public TessalyComEspiao, public ::testing::WithParamInte
 TEST_P(ComandoGenerico, CamposDoCodigoNoTrace) {
   const CasoGenerico& c = GetParam();
   espiao->Responder("PP_StartGenericCmd", {0, "", ""});
-  EXPECT_EQ(pinpad->PP_StartGenericCmd(Preenche<PP_STARTGENERICCMD>(c.sRequisicao)), 0);
+  EXPECT_EQ(pinpad->PP_StartGenericCmd(RegistroDoTexto<PP_STARTGENERICCMD>(c.sRequisicao)), 0);
   EXPECT_EQ(espiao->Chamadas("PP_StartGenericCmd").at(0).vsArgumentos[0], c.sRequisicao);
   std::vector<std::string> vsEsperadas = {"Tessa-StartGenericCmd(PP_STARTGENERICCMD stInput)"};
   vsEsperadas.insert(vsEsperadas.end(), c.vsCampos.begin(), c.vsCampos.end());
@@ -520,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoRequisicao{"DisplayEx", [](auto& p) { return p.PP_DisplayEx(5, "ABCDEFGH"); }, "PP_DisplayEx", {"005ABCDE"}},
         CasoRequisicao{"DisplayExMaiorQueOTexto", [](auto& p) { return p.PP_DisplayEx(9, "ABC"); }, "PP_DisplayEx", {"003ABC"}},
-        CasoRequisicao{"TableLoadInit", [](auto& p) { return p.PP_TableLoadInit(Preenche<PP_TABLELOADINIT_PARAM>("012612140001")); },
+        CasoRequisicao{"TableLoadInit", [](auto& p) { return p.PP_TableLoadInit(RegistroDoTexto<PP_TABLELOADINIT_PARAM>("012612140001")); },
                        "PP_TableLoadInit", {"012612140001"}},
         CasoRequisicao{"TableLoadRec", [](auto& p) { static const std::string s = "284" + std::string(281, 'R'); return p.PP_TableLoadRec(1, 284, s.c_str()); },
                        "PP_TableLoadRec", {"01284" + std::string(281, 'R')}},
@@ -528,17 +528,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRequisicao{"StartRemoveCardNulo", [](auto& p) { return p.PP_StartRemoveCard(nullptr); }, "PP_StartRemoveCard", {std::string(32, ' ')}},
         CasoRequisicao{"StartRemoveCard", [](auto& p) { return p.PP_StartRemoveCard("RETIRE O CARTAO"); }, "PP_StartRemoveCard",
                        {Campo("RETIRE O CARTAO", 32)}},
-        CasoRequisicao{"StartCheckEvent", [](auto& p) { return p.PP_StartCheckEvent(Preenche<PP_STARTCHECKEVENT_PARAM>("1010")); },
+        CasoRequisicao{"StartCheckEvent", [](auto& p) { return p.PP_StartCheckEvent(RegistroDoTexto<PP_STARTCHECKEVENT_PARAM>("1010")); },
                        "PP_StartCheckEvent", {"1010"}},
-        CasoRequisicao{"ChangeParameter", [](auto& p) { return p.PP_ChangeParameter(Preenche<PP_CHANGEPARAMETER_PARAM>("02ABCD")); },
+        CasoRequisicao{"ChangeParameter", [](auto& p) { return p.PP_ChangeParameter(RegistroDoTexto<PP_CHANGEPARAMETER_PARAM>("02ABCD")); },
                        "PP_ChangeParameter", {"02ABCD"}},
-        CasoRequisicao{"ChipDirectOperacao1", [](auto& p) { return p.PP_ChipDirect(Preenche<PP_CHIPDIRECT_PARAM>("11002AABB"), g_acSaida); },
+        CasoRequisicao{"ChipDirectOperacao1", [](auto& p) { return p.PP_ChipDirect(RegistroDoTexto<PP_CHIPDIRECT_PARAM>("11002AABB"), g_acSaida); },
                        "PP_ChipDirect", {"11002", std::string(1, '\0'), std::string(32, '\0')}},
-        CasoRequisicao{"ChipDirectOperacao2", [](auto& p) { return p.PP_ChipDirect(Preenche<PP_CHIPDIRECT_PARAM>("12002AABBCC"), g_acSaida); },
+        CasoRequisicao{"ChipDirectOperacao2", [](auto& p) { return p.PP_ChipDirect(RegistroDoTexto<PP_CHIPDIRECT_PARAM>("12002AABBCC"), g_acSaida); },
                        "PP_ChipDirect", {"12002AABB", std::string(1, '\0'), std::string(32, '\0')}},
         CasoRequisicao{"ChipDirectOperacao3",
                        [](auto& p) {
-                         auto s = Preenche<PP_CHIPDIRECT_PARAM>("13001FF");
+                         auto s = RegistroDoTexto<PP_CHIPDIRECT_PARAM>("13001FF");
                          s.FormatoPinBlock[0] = '0';
                          std::memcpy(s.MensagemDisplay, Campo("DIGITE A SENHA", 32).data(), 32);
                          return p.PP_ChipDirect(s, g_acSaida);

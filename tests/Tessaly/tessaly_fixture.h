@@ -15,13 +15,6 @@
 namespace testetessaly {
 
 // A record of the given type filled with a text (cut or completed with blanks to its size).
-template <class Registro>
-Registro Preenche(std::string_view sTexto) {
-  Registro r;
-  std::memset(&r, ' ', sizeof r);
-  std::memcpy(&r, sTexto.data(), std::min(sTexto.size(), sizeof r));
-  return r;
-}
 
 class TessalyComEspiao : public ::testing::Test {
  protected:
