@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "DLL/Pinvex/Pinvex.h"
-#include "plataforma/biblioteca.h"
+#include "ferramentas/DemoVenda/CargaBiblioteca.h"
 
 namespace {
 
@@ -40,12 +40,7 @@ struct FuncoesPinvex {
   decltype(&PP_Close) pClose = nullptr;
 };
 
-template <class Funcao>
-bool Ligar(const plataforma::BibliotecaDinamica& biblioteca, const char* pcNome, Funcao& pFuncao) {
-  pFuncao = reinterpret_cast<Funcao>(biblioteca.Funcao(pcNome));
-  if (pFuncao == nullptr) std::fprintf(stderr, "%s não tem a função %s\n", NOME_BIBLIOTECA, pcNome);
-  return pFuncao != nullptr;
-}
+using demovenda::Ligar;
 
 std::string Mensagem(const char* pcTexto) {
   std::string s(pcTexto);
@@ -95,12 +90,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::string sErro;
-  auto pBiblioteca = plataforma::BibliotecaDinamica::Carregar(NOME_BIBLIOTECA, sErro);
-  if (!pBiblioteca) {
-    std::fprintf(stderr, "não foi possível carregar %s: %s\n", NOME_BIBLIOTECA, sErro.c_str());
-    return 1;
-  }
+  auto pBiblioteca = demovenda::CarregarBiblioteca(NOME_BIBLIOTECA);
+  if (!pBiblioteca) return 1;
   std::printf("%s carregada de %s\n", NOME_BIBLIOTECA, pBiblioteca->Caminho().c_str());
   FuncoesPinvex stPP;
   if (!Ligar(*pBiblioteca, "PP_Open", stPP.pOpen) || !Ligar(*pBiblioteca, "PP_GetInfo", stPP.pGetInfo) ||

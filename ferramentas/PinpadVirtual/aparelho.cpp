@@ -73,6 +73,10 @@ RespostaAparelho Aparelho::Responder(const std::string& sMnemonico, const std::v
   if (sMnemonico == "FNC") return ResponderFimChip(vsBlocos, pessoa);
   if (sMnemonico == "CKE") return ResponderEvento(vsBlocos, pessoa);
   if (sMnemonico == "GEN") return ResponderGenerico(vsBlocos);
+  if (sMnemonico == "ENB") return ResponderCifra(vsBlocos);
+  if (sMnemonico == "GDU") return ResponderDukpt(vsBlocos, pessoa);
+  if (sMnemonico == "DWK") return ResponderChaveTrabalho(vsBlocos);
+  if (sMnemonico == "CHP") return ResponderChipDireto(vsBlocos);
   return {kStatusOk, {}, false};
 }
 

@@ -166,7 +166,8 @@ ResultadoChip LerResultadoChip(std::string_view sCampos) {
                                       {"senha-bloqueada", &stResultado.sSenhaBloqueada},
                                       {"senha-online", &stResultado.sSenhaOnline},
                                       {"campo55", &stResultado.sCampo55},
-                                      {"final", &stResultado.sDecisaoFinal}});
+                                      {"final", &stResultado.sDecisaoFinal},
+                                      {"scripts", &stResultado.sScriptsEmissor}});
   ValidarResultadoChip(stResultado);
   return stResultado;
 }

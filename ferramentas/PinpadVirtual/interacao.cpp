@@ -74,6 +74,22 @@ constexpr std::string_view kCertificadoTransacao = "40";  // TC
 constexpr std::string_view kRecusa = "00";  // AAC
 // Field 55 has a 3-digit byte count, and the whole answer of the chip step three digits too.
 constexpr std::size_t kMaxCampo55 = 999 - 42 - 3 - 3;
+// The issuer script results of "FNC" have a 2-digit byte count.
+constexpr std::size_t kMaxScripts = 99;
+
+// "ENB": the block the PIN pad's key gives for the 16 characters it was handed; the device's secret, so a
+// fixed value stands for it. Input: mode (1), master key (2), working key (32), data (16).
+constexpr std::string_view kBlocoCifradoPadrao = "3A7F0C91D25B6E48";
+constexpr std::size_t kTamEntradaCifra = 51;
+// "GDU": mode (1) and master key (2).
+constexpr std::size_t kTamEntradaDukpt = 3;
+// "DWK": 36 characters with modality "1", 263 with any other.
+constexpr std::size_t kTamChaveTrabalho = 36;
+constexpr std::size_t kTamChaveTrabalhoOutra = 263;
+// "CHP": the card's status word for a command it carried out.
+constexpr std::string_view kRespostaCartaoOk = "9000";
+constexpr char kOperacaoComando = '2';
+constexpr char kOperacaoComandoComSenha = '3';
 
 RespostaAparelho Erro(int iStatus) { return {iStatus, {}, true}; }
 
@@ -181,6 +197,10 @@ void ValidarResultadoChip(const ResultadoChip& stResultado) {
     throw std::invalid_argument("campo55 deve ser hexadecimal, dois caracteres por byte");
   if (stResultado.sCampo55.size() > 2 * kMaxCampo55)
     throw std::invalid_argument("campo55 com mais de " + std::to_string(kMaxCampo55) + " bytes");
+  if (stResultado.sScriptsEmissor.size() % 2 != 0 || !SoHexadecimal(stResultado.sScriptsEmissor))
+    throw std::invalid_argument("scripts deve ser hexadecimal, dois caracteres por byte");
+  if (stResultado.sScriptsEmissor.size() > 2 * kMaxScripts)
+    throw std::invalid_argument("scripts com mais de " + std::to_string(kMaxScripts) + " bytes");
 }
 
 Cartao CartaoApresentado(const Pessoa& pessoa) {
@@ -248,7 +268,39 @@ RespostaAparelho ResponderFimChip(const std::vector<std::string>& vsBlocos, cons
   const std::string_view sDecisao = OuPadrao(pessoa.chip.sDecisaoFinal, bHostAprovou ? kAprovada : kNegada);
   const std::string sParaHost = Tlv("9F27", sDecisao == kAprovada ? kCertificadoTransacao : kRecusa) +
                                 Tlv("9F26", kCriptogramaFinal) + Tlv("95", kTvr);
-  return {kStatusOk, std::string(sDecisao) + Digitos(sParaHost.size() / 2, 3) + sParaHost + Digitos(0, 2), false};
+  const std::string& sScripts = pessoa.chip.sScriptsEmissor;
+  return {kStatusOk,
+          std::string(sDecisao) + Digitos(sParaHost.size() / 2, 3) + sParaHost + Digitos(sScripts.size() / 2, 2) + sScripts,
+          false};
+}
+
+// "ENB": the encrypted block.
+RespostaAparelho ResponderCifra(const std::vector<std::string>& vsBlocos) {
+  if (vsBlocos.size() != 1 || vsBlocos.front().size() != kTamEntradaCifra) return Erro(kStatusParametroInvalido);
+  return {kStatusOk, std::string(kBlocoCifradoPadrao), false};
+}
+
+// "GDU": the key serial number of the DUKPT key, blanks when the mode is not DUKPT.
+RespostaAparelho ResponderDukpt(const std::vector<std::string>& vsBlocos, const Pessoa& pessoa) {
+  if (vsBlocos.size() != 1 || vsBlocos.front().size() != kTamEntradaDukpt) return Erro(kStatusParametroInvalido);
+  return {kStatusOk, Ksn(pessoa, vsBlocos.front()[kPosModoSenha]), false};
+}
+
+// "DWK": the working key is taken; nothing comes back.
+RespostaAparelho ResponderChaveTrabalho(const std::vector<std::string>& vsBlocos) {
+  if (vsBlocos.size() != 1) return Erro(kStatusParametroInvalido);
+  const std::size_t iEsperado = vsBlocos.front().starts_with('1') ? kTamChaveTrabalho : kTamChaveTrabalhoOutra;
+  if (vsBlocos.front().size() != iEsperado) return Erro(kStatusParametroInvalido);
+  return {kStatusOk, {}, false};
+}
+
+// "CHP": a command for the card (operations 2 and 3) answers the card's status word with its byte count;
+// the other operations (power the card on or off) answer nothing.
+RespostaAparelho ResponderChipDireto(const std::vector<std::string>& vsBlocos) {
+  if (vsBlocos.size() != 1 || vsBlocos.front().size() < 5) return Erro(kStatusParametroInvalido);
+  const char cOperacao = vsBlocos.front()[1];
+  if (cOperacao != kOperacaoComando && cOperacao != kOperacaoComandoComSenha) return {kStatusOk, Digitos(0, 3), false};
+  return {kStatusOk, Digitos(kRespostaCartaoOk.size() / 2, 3) + std::string(kRespostaCartaoOk), false};
 }
 
 // "CKE": the scenario's event; otherwise the card presented when its kind is watched, else a key when

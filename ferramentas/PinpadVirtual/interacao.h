@@ -46,5 +46,9 @@ RespostaAparelho ResponderChip(const std::vector<std::string>& vsBlocos, const P
 RespostaAparelho ResponderFimChip(const std::vector<std::string>& vsBlocos, const Pessoa& pessoa);
 RespostaAparelho ResponderEvento(const std::vector<std::string>& vsBlocos, const Pessoa& pessoa);
 RespostaAparelho ResponderGenerico(const std::vector<std::string>& vsBlocos);
+RespostaAparelho ResponderCifra(const std::vector<std::string>& vsBlocos);
+RespostaAparelho ResponderDukpt(const std::vector<std::string>& vsBlocos, const Pessoa& pessoa);
+RespostaAparelho ResponderChaveTrabalho(const std::vector<std::string>& vsBlocos);
+RespostaAparelho ResponderChipDireto(const std::vector<std::string>& vsBlocos);
 
 }  // namespace pinpadvirtual

@@ -92,6 +92,7 @@ struct ResultadoChip {
   std::string sSenhaOnline;         // 1 digit: 1 the PIN goes to the host (the PIN block is sent)
   std::string sCampo55;             // field 55 as hexadecimal text
   std::string sDecisaoFinal;        // 1 digit, the decision "FNC" answers: 0 approved, 1 declined
+  std::string sScriptsEmissor;      // the issuer script results "FNC" answers, hexadecimal (none by default)
 };
 
 class PinpadVirtual {

@@ -107,7 +107,27 @@ INSTANTIATE_TEST_SUITE_P(
                         p.DefinirResultadoChip(stChip);
                       },
                       "FNC" + Bloco("0000" "001" "AB" "000") + Bloco("000"),
-                      "FNC000050" "1022" "9F270100" "9F26088170F6E5D4C3B2A1" "95050000008000" "00"}),
+                      "FNC000050" "1022" "9F270100" "9F26088170F6E5D4C3B2A1" "95050000008000" "00"},
+        CasoInteracao{"fim_chip_com_scripts_do_emissor",
+                      [](PinpadVirtual& p) {
+                        ResultadoChip stChip;
+                        stChip.sScriptsEmissor = "2000000000";
+                        p.DefinirResultadoChip(stChip);
+                      },
+                      "FNC" + Bloco("0000" "000" "000") + Bloco("000"),
+                      "FNC000060" "0022" "9F270140" "9F26088170F6E5D4C3B2A1" "95050000008000" "05" "2000000000"},
+        CasoInteracao{"cifra", Nada, "ENB" + Bloco("301" + std::string(32, 'W') + "0123456789ABCDEF"),
+                      "ENB000016" "3A7F0C91D25B6E48"},
+        CasoInteracao{"cifra_entrada_curta", Nada, "ENB" + Bloco("301"), "ENB011"},
+        CasoInteracao{"dukpt", Nada, "GDU" + Bloco("301"), "GDU000020" "FFFF9876543210E00001"},
+        CasoInteracao{"dukpt_senha_do_cenario", [](PinpadVirtual& p) { p.DefinirSenha("0011223344556677", "KSN00000000000000042"); },
+                      "GDU" + Bloco("101"), "GDU000020" "KSN00000000000000042"},
+        CasoInteracao{"dukpt_modo_sem_ksn", Nada, "GDU" + Bloco("201"), "GDU000020" + std::string(20, ' ')},
+        CasoInteracao{"chave_de_trabalho", Nada, "DWK" + Bloco("1301" + std::string(32, 'K')), "DWK000000"},
+        CasoInteracao{"chave_de_trabalho_outra_modalidade", Nada, "DWK" + Bloco("2" + std::string(262, ' ')), "DWK000000"},
+        CasoInteracao{"chave_de_trabalho_tamanho_errado", Nada, "DWK" + Bloco("1301"), "DWK011"},
+        CasoInteracao{"chip_direto_comando", Nada, "CHP" + Bloco("12002AABB"), "CHP000007" "002" "9000"},
+        CasoInteracao{"chip_direto_liga_o_cartao", Nada, "CHP" + Bloco("11000"), "CHP000003" "000"}),
     [](const auto& info) { return std::string(info.param.pcNome); });
 
 class Chip : public PinpadTeste {};
