@@ -9,6 +9,9 @@
 namespace instalador {
 namespace {
 
+// Each case of a table is named by its pcNome.
+constexpr auto NomeDoCaso = [](const auto& info) { return std::string(info.param.pcNome); };
+
 struct CasoLeitura {
   const char* pcNome;
   std::string_view sTexto;
@@ -56,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLeitura{"ChaveRepetidaFicaComOUltimoValor", "[s]\nk=1\nk=2", "s", "k", "2"},
         CasoLeitura{"ValorVazio", "[s]\nk=", "s", "k", ""},
         CasoLeitura{"Windows1252JaDecodificado", "[s]\nk=Jo\xC3\xA3o", "s", "k", "Jo\xC3\xA3o"}),
-    [](const auto& info) { return std::string(info.param.pcNome); });
+    NomeDoCaso);
 
 struct CasoFalha {
   const char* pcNome;
@@ -80,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"CraseSemFechar", "[s]\nk=`abc\nj=1\n", "linha 3: valor sem aspas de fechamento"},
                       CasoFalha{"AspasTriplasSemFechar", "[s]\nk=\"\"\"abc", "linha 2: valor sem aspas de fechamento"},
                       CasoFalha{"NomeSemFecharAspas", "[s]\n\"k=v\n", "linha 2: nome de chave sem aspas de fechamento"}),
-    [](const auto& info) { return std::string(info.param.pcNome); });
+    NomeDoCaso);
 
 TEST(DocumentoIni, ChaveRepetidaFicaNoPrimeiroLugar) {
   DocumentoIni documento;
@@ -187,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoForma{"ParDeAspasSimples", "'x'", "k=`'x'`"},
                       CasoForma{"ComecaComAspasTriplas", "\"\"\"x", "k=`\"\"\"x`"},
                       CasoForma{"Vazio", "", "k="}),
-    [](const auto& info) { return std::string(info.param.pcNome); });
+    NomeDoCaso);
 
 struct CasoNome {
   const char* pcNome;
@@ -220,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Regras, FormaDoNome,
                                            CasoNome{"ComecaComoComentario", "#k", "`#k`=v"},
                                            CasoNome{"ComecaComoCabecalho", "[k]", "`[k]`=v"},
                                            CasoNome{"BrancoNasPontas", " k ", "` k `=v"}),
-                         [](const auto& info) { return std::string(info.param.pcNome); });
+                         NomeDoCaso);
 
 // Text that no form reads back whole is refused rather than written changed.
 TEST(EscritaIni, ValorSemFormaFiel) {
