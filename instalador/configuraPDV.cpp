@@ -44,8 +44,9 @@ Resultado AchaExportacao(Execucao& stExecucao, const plataforma::BibliotecaDinam
 
 // The driver is never unloaded: it may have left work of its own running, and the run ends soon after.
 void MantemCarregado(std::unique_ptr<plataforma::BibliotecaDinamica> pDriver) {
-  static std::vector<plataforma::BibliotecaDinamica*> vCarregados;
-  vCarregados.push_back(pDriver.release());
+  // Never destroyed either, so that the drivers stay reachable until the process is gone.
+  static auto* pvCarregados = new std::vector<std::unique_ptr<plataforma::BibliotecaDinamica>>();
+  pvCarregados->push_back(std::move(pDriver));
 }
 
 }  // namespace
