@@ -6,8 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "instalador/configura.h"
+#include "instalador/configuraPDV.h"
 #include "instalador/download.h"
 #include "instalador/login.h"
+#include "instalador/validacoesIni.h"
 #include "plataforma/caminhos.h"
 
 namespace instalador {
@@ -27,16 +30,25 @@ Resultado VerboDownload(Execucao& stExecucao) {
   return download(stExecucao, COMANDO_DOWNLOAD, stExecucao.Argumento(2), stExecucao.Argumento(3));
 }
 
-// Verbs whose work is not part of this program yet: they fail as any failed verb does.
-Resultado VerboAindaAusente(Execucao&) { return Erro::Falha("verbo ainda não disponível"); }
+Resultado VerboConfiguraPdv(Execucao& stExecucao) { return configuraPDV(stExecucao); }
+
+// The check's result is the exit status itself, with nothing written.
+Resultado VerboValidacoesIni(Execucao& stExecucao) {
+  const int iResultado = validacoesIni(stExecucao.Argumento(2));
+  if (iResultado == VALIDACAO_OK) return std::nullopt;
+  return Erro::Encerra(iResultado, "");
+}
+
+Resultado VerboConfiguraRvenIni(Execucao& stExecucao) { return configuraRvenIni(stExecucao); }
+Resultado VerboConfiguraClientCfg(Execucao& stExecucao) { return configuraClientCfg(stExecucao); }
 
 constexpr std::array<Verbo, 6> VERBOS{{
     {"login", 3, "login <cnpj> <senha> <pdv>", VerboLogin},
     {"download", 2, "download <arquivo> <destino>", VerboDownload},
-    {"configurapdv", 2, "configurapdv <cnpj> <pasta do client>", VerboAindaAusente},
-    {"validacoesini", 1, "validacoesini <cnpj>", VerboAindaAusente},
-    {"configurarvenini", 2, "configurarvenini <cnpj> <pdv>", VerboAindaAusente},
-    {"configuraclientcfg", 3, "configuraclientcfg <cnpj> <pdv> <pasta do client>", VerboAindaAusente},
+    {"configurapdv", 2, "configurapdv <cnpj> <pasta do client>", VerboConfiguraPdv},
+    {"validacoesini", 1, "validacoesini <cnpj>", VerboValidacoesIni},
+    {"configurarvenini", 2, "configurarvenini <cnpj> <pdv>", VerboConfiguraRvenIni},
+    {"configuraclientcfg", 3, "configuraclientcfg <cnpj> <pdv> <pasta do client>", VerboConfiguraClientCfg},
 }};
 
 std::string NormalizaVerbo(std::string_view sTexto) {

@@ -24,6 +24,8 @@ class BibliotecaDinamica {
 
   // Address of the exported function with that name, or null.
   void* Funcao(const char* pcNome) const;
+  // The same, with the loader's message in sErro when the function is not there.
+  void* Funcao(const char* pcNome, std::string& sErro) const;
 
   // Full path of the file that was loaded.
   std::string Caminho() const;

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Whole-process timings of InstaladorLoja against the backend stand-in on loopback, side by side with
-# the curl command line doing the same request: a "login" and a "download" of a 10 MB file.
-#   bench/instalador/bench_instalador.sh [--build DIR] [--vezes N]
+# the curl command line doing the same request: a "login", a "download" of a 10 MB file, and a
+# "configurarvenini" (the "Config" request and RVEN.INI written) beside curl fetching the same record.
+#   bench/instalador/bench_instalador.sh [--build DIR] [--vezes N] [--windir DIR]
+# --windir: the folder of RVEN.INI (default: a new folder beside the others); a folder on tmpfs such as
+# /dev/shm shows the time without the disk flush of the new file.
 # Prints the median and the best time of each, in milliseconds, and the ratio InstaladorLoja / curl.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 build="$raiz/build"
 vezes=30
+windir=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build="$2"; shift 2 ;;
     --vezes) vezes="$2"; shift 2 ;;
-    -h|--help) sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --windir) windir="$2"; shift 2 ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "opção desconhecida: $1" >&2; exit 2 ;;
   esac
 done
@@ -29,7 +34,8 @@ encerra() {
 }
 trap encerra EXIT
 
-mkdir -p "$pasta/servidos" "$pasta/instalador"
+[ -n "$windir" ] || windir="$pasta/windows"
+mkdir -p "$pasta/servidos" "$pasta/instalador" "$windir"
 head -c $((10 * 1024 * 1024)) /dev/urandom >"$pasta/servidos/grande.bin"
 cp "$build/bin/InstaladorLoja" "$pasta/instalador/"
 
@@ -51,6 +57,10 @@ comando_curl_login=(env -u http_proxy -u https_proxy curl -sf -o /dev/null -X PO
 comando_instalador_download=(env -u http_proxy -u https_proxy ./InstaladorLoja download grande.bin grande.bin)
 comando_curl_download=(env -u http_proxy -u https_proxy curl -sf -b "$pasta/cookies-curl.txt" -o grande-curl.bin
   "${api}Download/grande.bin")
+comando_instalador_config=(env -u http_proxy -u https_proxy WINDIR="$windir" ./InstaladorLoja configurarvenini
+  123 7)
+comando_curl_config=(env -u http_proxy -u https_proxy curl -sf -b "$pasta/cookies-curl.txt" -o config-curl.json
+  "${api}Config")
 
 # Runs one command and appends its wall time in nanoseconds to a file.
 mede() {
@@ -68,8 +78,11 @@ for _ in $(seq "$vezes"); do
   mede "$pasta/t_curl_login" "${comando_curl_login[@]}"
   mede "$pasta/t_inst_download" "${comando_instalador_download[@]}"
   mede "$pasta/t_curl_download" "${comando_curl_download[@]}"
+  mede "$pasta/t_inst_config" "${comando_instalador_config[@]}"
+  mede "$pasta/t_curl_config" "${comando_curl_config[@]}"
 done
 cmp -s grande.bin "$pasta/servidos/grande.bin" || { echo "download do InstaladorLoja diferente do original" >&2; exit 1; }
+grep -q '^PORTAKPAG8=1443' "$windir/RVEN.INI" || { echo "RVEN.INI do InstaladorLoja sem o registro" >&2; exit 1; }
 
 # Median and minimum of a file of nanoseconds, in milliseconds.
 estatistica() {
@@ -78,7 +91,7 @@ estatistica() {
 }
 printf 'vezes: %s, arquivo: 10 MiB, backend: %s\n' "$vezes" "$url"
 printf '%-10s %28s %28s %10s\n' "pedido" "InstaladorLoja med/min (ms)" "curl med/min (ms)" "razão med"
-for pedido in login download; do
+for pedido in login download config; do
   read -r im imin < <(estatistica "$pasta/t_inst_$pedido")
   read -r cm cmin < <(estatistica "$pasta/t_curl_$pedido")
   printf '%-10s %28s %28s %10s\n' "$pedido" "$im / $imin" "$cm / $cmin" "$(awk -v a="$im" -v b="$cm" 'BEGIN { printf "%.2f", a / b }')"

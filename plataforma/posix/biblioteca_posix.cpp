@@ -62,6 +62,13 @@ BibliotecaDinamica::~BibliotecaDinamica() { dlclose(m_pHandle); }
 
 void* BibliotecaDinamica::Funcao(const char* pcNome) const { return dlsym(m_pHandle, pcNome); }
 
+void* BibliotecaDinamica::Funcao(const char* pcNome, std::string& sErro) const {
+  dlerror();  // a null address is an error only when the loader says so
+  void* pFuncao = dlsym(m_pHandle, pcNome);
+  if (pFuncao == nullptr) sErro = MensagemDoCarregador();
+  return pFuncao;
+}
+
 std::string BibliotecaDinamica::Caminho() const {
   link_map* pMapa = nullptr;
   if (dlinfo(m_pHandle, RTLD_DI_LINKMAP, &pMapa) != 0 || pMapa == nullptr || pMapa->l_name == nullptr) return {};

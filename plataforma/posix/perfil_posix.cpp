@@ -1,21 +1,14 @@
 #include "plataforma/perfil.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "plataforma/arquivo.h"
 #include "plataforma/caminhos.h"
-#include "plataforma/chamadas_sistema.h"
 #include "plataforma/diretorio_windows.h"
 
 namespace plataforma {
@@ -166,90 +159,6 @@ std::string CaminhoDoPerfil(const char* pcArquivo, bool bParaGravar) {
   return CaminhoNativo(sNome);
 }
 
-enum class Leitura { Lido, NaoExiste, Erro };
-
-Leitura LerArquivo(const std::string& sCaminho, std::string& sTexto) {
-  sTexto.clear();
-  const int iFd = Chamadas().pAbrir(sCaminho.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (iFd < 0) return (errno == ENOENT || errno == ENOTDIR) ? Leitura::NaoExiste : Leitura::Erro;
-  Leitura eResultado = Leitura::Lido;
-  char acBloco[8192];
-  for (;;) {
-    const long iLidos = Chamadas().pLer(iFd, acBloco, sizeof acBloco);
-    if (iLidos > 0) {
-      sTexto.append(acBloco, static_cast<std::size_t>(iLidos));
-    } else if (iLidos == 0) {
-      break;
-    } else if (errno != EINTR) {
-      eResultado = Leitura::Erro;
-      break;
-    }
-  }
-  Chamadas().pFechar(iFd);
-  return eResultado;
-}
-
-bool GravarTudo(int iFd, std::string_view sTexto) {
-  while (!sTexto.empty()) {
-    const long iGravados = Chamadas().pEscrever(iFd, sTexto.data(), sTexto.size());
-    if (iGravados < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    sTexto.remove_prefix(static_cast<std::size_t>(iGravados));
-  }
-  return true;
-}
-
-// A new file beside the old one, opened for writing; its name is returned in sTemporario.
-int CriarTemporario(const std::filesystem::path& caminho, std::string& sTemporario) {
-  static std::atomic<unsigned> iSequencia{0};
-  for (int iTentativa = 0; iTentativa < 100; ++iTentativa) {
-    sTemporario = (caminho.parent_path() / ("." + caminho.filename().string() + "." + std::to_string(getpid()) +
-                                            "." + std::to_string(iSequencia.fetch_add(1))))
-                      .string();
-    const int iFd = Chamadas().pAbrir(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (iFd >= 0 || errno != EEXIST) return iFd;
-  }
-  return -1;
-}
-
-void SincronizarPasta(const std::filesystem::path& pasta) {
-  const int iFd = Chamadas().pAbrir(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (iFd < 0) return;
-  Chamadas().pSincronizar(iFd);
-  Chamadas().pFechar(iFd);
-}
-
-// Replaces the file with sTexto so that it holds either the old or the new text at any moment, and the
-// new text is on the disk when this returns. An existing file keeps its permissions; a link is followed,
-// so that the file it points to is the one replaced.
-bool SubstituirArquivo(const std::string& sCaminho, std::string_view sTexto) {
-  std::filesystem::path caminho(sCaminho);
-  std::error_code erro;
-  if (std::filesystem::is_symlink(caminho, erro)) {
-    const auto destino = std::filesystem::canonical(caminho, erro);
-    if (!erro) caminho = destino;
-  }
-  if (caminho.parent_path().empty()) caminho = std::filesystem::path(".") / caminho;
-
-  std::string sTemporario;
-  const int iFd = CriarTemporario(caminho, sTemporario);
-  if (iFd < 0) return false;
-  bool bOk = true;
-  struct stat stAtual {};
-  if (stat(caminho.c_str(), &stAtual) == 0) bOk = fchmod(iFd, stAtual.st_mode & 07777) == 0;
-  bOk = bOk && GravarTudo(iFd, sTexto) && Chamadas().pSincronizar(iFd) == 0;
-  bOk = (Chamadas().pFechar(iFd) == 0) && bOk;
-  bOk = bOk && Chamadas().pRenomear(sTemporario.c_str(), caminho.c_str()) == 0;
-  if (!bOk) {
-    Chamadas().pApagar(sTemporario.c_str());
-    return false;
-  }
-  SincronizarPasta(caminho.parent_path());
-  return true;
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Reading
 
@@ -293,8 +202,8 @@ std::string_view PadraoSemEspacosFinais(const char* pcPadrao) {
 
 // The value of one key, or nothing when the file, the section or the key is missing.
 std::optional<std::string> LerValor(std::string_view sSecao, std::string_view sChave, const char* pcArquivo) {
-  std::string sTexto;
-  if (LerArquivo(CaminhoDoPerfil(pcArquivo, false), sTexto) != Leitura::Lido) return std::nullopt;
+  std::string sTexto, sErro;
+  if (LerArquivo(CaminhoDoPerfil(pcArquivo, false), sTexto, sErro) != LeituraArquivo::Lido) return std::nullopt;
   const auto vLinhas = DividirLinhas(sTexto);
   const auto stSecao = AcharSecao(vLinhas, SemEspacos(sSecao));
   if (!stSecao) return std::nullopt;
@@ -304,9 +213,9 @@ std::optional<std::string> LerValor(std::string_view sSecao, std::string_view sC
 }
 
 std::uint32_t LerLista(const char* pcSecao, char* pcDestino, std::uint32_t iTamanho, const char* pcArquivo) {
-  std::string sTexto;
+  std::string sTexto, sErro;
   std::vector<std::string_view> vNomes;
-  if (LerArquivo(CaminhoDoPerfil(pcArquivo, false), sTexto) == Leitura::Lido) {
+  if (LerArquivo(CaminhoDoPerfil(pcArquivo, false), sTexto, sErro) == LeituraArquivo::Lido) {
     const auto vLinhas = DividirLinhas(sTexto);
     if (pcSecao == nullptr) {
       vNomes = NomesDistintos(vLinhas, TipoLinha::Secao, 0, vLinhas.size());
@@ -451,11 +360,11 @@ bool GravarPerfilTexto(const char* pcSecao, const char* pcChave, const char* pcV
   if (pcSecao == nullptr && pcChave == nullptr && pcValor == nullptr) return true;
   if (pcSecao == nullptr) return false;
   const std::string sCaminho = CaminhoDoPerfil(pcArquivo, true);
-  std::string sTexto;
-  if (LerArquivo(sCaminho, sTexto) == Leitura::Erro) return false;
+  std::string sTexto, sErro;
+  if (LerArquivo(sCaminho, sTexto, sErro) == LeituraArquivo::Erro) return false;
   const std::string sNovo = TextoGravado(sTexto, SemEspacos(pcSecao), pcChave, pcValor);
   if (sNovo == sTexto) return true;
-  return SubstituirArquivo(sCaminho, sNovo);
+  return SubstituirArquivo(sCaminho, sNovo, sErro) == FalhaSubstituicao::Nenhuma;
 }
 
 }  // namespace plataforma

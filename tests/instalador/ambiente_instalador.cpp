@@ -68,8 +68,9 @@ void PastaInstalador::ConfiguraUrl(const std::string& sUrlBase) {
 }
 
 std::string PastaInstalador::Linha(const std::vector<std::string>& vArgumentos,
-                                   const std::vector<std::string>& vAmbiente, const std::string& sSufixo) const {
-  std::string sLinha = "env";
+                                   const std::vector<std::string>& vAmbiente, const std::string& sSufixo,
+                                   const std::string& sPreparo) const {
+  std::string sLinha = sPreparo.empty() ? "env" : sPreparo + "; env";
   for (const char* pcVariavel : VARIAVEIS_REMOVIDAS) sLinha += std::string(" -u ") + pcVariavel;
   for (const auto& sVariavel : vAmbiente) sLinha += " " + Aspas(sVariavel);
   sLinha += " ./InstaladorLoja";
@@ -89,7 +90,13 @@ ResultadoExecucao PastaInstalador::Resultado(const std::string& sSufixo) const {
 
 ResultadoExecucao PastaInstalador::Executa(const std::vector<std::string>& vArgumentos,
                                            const std::vector<std::string>& vAmbiente) const {
-  const std::string sComando = "cd " + Aspas(m_sPasta.string()) + " && " + Linha(vArgumentos, vAmbiente, "");
+  return ExecutaApos({}, vArgumentos, vAmbiente);
+}
+
+ResultadoExecucao PastaInstalador::ExecutaApos(const std::string& sPreparo, const std::vector<std::string>& vArgumentos,
+                                              const std::vector<std::string>& vAmbiente) const {
+  const std::string sComando =
+      "cd " + Aspas(m_sPasta.string()) + " && " + Linha(vArgumentos, vAmbiente, "", sPreparo);
   EXPECT_EQ(std::system(sComando.c_str()), 0) << sComando;
   return Resultado("");
 }

@@ -46,12 +46,15 @@ class PastaInstalador {
   // Two runs started together; both results.
   std::pair<ResultadoExecucao, ResultadoExecucao> ExecutaJuntos(const std::vector<std::string>& vPrimeiro,
                                                                 const std::vector<std::string>& vSegundo) const;
+  // Runs the program after a shell command in its own shell (e.g. "ulimit -f 8" to limit its file size).
+  ResultadoExecucao ExecutaApos(const std::string& sPreparo, const std::vector<std::string>& vArgumentos,
+                                const std::vector<std::string>& vAmbiente = {}) const;
   // A shell command run in the folder before the program, in the background (e.g. "sleep 1; rm x").
   ResultadoExecucao ExecutaComFundo(const std::string& sFundo, const std::vector<std::string>& vArgumentos) const;
 
  private:
   std::string Linha(const std::vector<std::string>& vArgumentos, const std::vector<std::string>& vAmbiente,
-                    const std::string& sSufixo) const;
+                    const std::string& sSufixo, const std::string& sPreparo = {}) const;
   ResultadoExecucao Resultado(const std::string& sSufixo) const;
 
   std::filesystem::path m_sPasta;

@@ -1,0 +1,86 @@
+#include "instalador/configuraPDV.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "instalador/InstaladorLoja.h"
+#include "instalador/ambiente.h"
+#include "instalador/url.h"
+#include "plataforma/biblioteca.h"
+#include "plataforma/caminhos.h"
+#include "plataforma/exportacao.h"
+
+namespace instalador {
+
+namespace {
+
+constexpr const char* VARIAVEL_DADOS_PROGRAMAS = "ProgramData";
+constexpr const char* PASTA_FORNECEDOR = "Corvina";
+constexpr const char* PASTA_CERTIFICADO = "certificado";
+
+// The driver's exports, with the calling convention of the system's exported functions. What they
+// return is the driver's own business: the registration is judged by the calls having been made.
+using FuncaoConfiguraCnpj = std::int32_t(TEF_CHAMADA*)(const char* pcCnpj);
+using FuncaoBuscaCertificado = std::int32_t(TEF_CHAMADA*)(const char* pcEndereco, const char* pcDirCert);
+
+// The error line of a step: the message, one blank, and the loader's text.
+Resultado FalhaComLinha(Execucao& stExecucao, const std::string& sMensagem, const std::string& sTexto) {
+  stExecucao.oErros << sMensagem << ' ' << sTexto << '\n';
+  return Erro::Falha(sTexto);
+}
+
+// The export, or the error line that names it.
+template <typename Funcao>
+Resultado AchaExportacao(Execucao& stExecucao, const plataforma::BibliotecaDinamica& driver,
+                         const std::string& sCaminho, const char* pcNome, Funcao& pFuncao) {
+  std::string sErro;
+  pFuncao = reinterpret_cast<Funcao>(driver.Funcao(pcNome, sErro));
+  if (pFuncao) return std::nullopt;
+  return FalhaComLinha(stExecucao, std::string(ERRO_CARREGANDO_METODO) + pcNome + ": ",
+                       std::string("Failed to find ") + pcNome + " procedure in " + sCaminho + ": " + sErro);
+}
+
+// The driver is never unloaded: it may have left work of its own running, and the run ends soon after.
+void MantemCarregado(std::unique_ptr<plataforma::BibliotecaDinamica> pDriver) {
+  // Never destroyed either, so that the drivers stay reachable until the process is gone.
+  static auto* pvCarregados = new std::vector<std::unique_ptr<plataforma::BibliotecaDinamica>>();
+  pvCarregados->push_back(std::move(pDriver));
+}
+
+}  // namespace
+
+Resultado configuraPDV(Execucao& stExecucao) {
+  const std::string cnpj = stExecucao.Argumento(2);
+  std::string endereco;
+  if (auto erro = montaUrl(stExecucao, COMANDO_CERTIFICADO, endereco)) return erro;
+
+  const std::string dirCert =
+      juntaBarra({variavelAmbiente(VARIAVEL_DADOS_PROGRAMAS), PASTA_FORNECEDOR, PASTA_CERTIFICADO});
+  // The driver may make the folder itself, so a failure here is left for it to meet.
+  std::error_code erroPasta;
+  std::filesystem::create_directories(plataforma::CaminhoNativo(dirCert), erroPasta);
+
+  const std::string sCaminhoDriver = juntaBarra({stExecucao.Argumento(3), CAMINHO_DRIVER});
+  std::string sErro;
+  auto pDriver = plataforma::BibliotecaDinamica::Carregar(sCaminhoDriver, sErro);
+  if (!pDriver) {
+    return FalhaComLinha(stExecucao, ERRO_CARREGANDO_DLL, "Failed to load " + sCaminhoDriver + ": " + sErro);
+  }
+
+  // Both exports are found before either is called, so a driver of the wrong version registers nothing.
+  FuncaoConfiguraCnpj pConfiguraCnpj = nullptr;
+  FuncaoBuscaCertificado pBuscaCertificado = nullptr;
+  if (auto erro = AchaExportacao(stExecucao, *pDriver, sCaminhoDriver, EXPORTACAO_CNPJ, pConfiguraCnpj)) return erro;
+  if (auto erro = AchaExportacao(stExecucao, *pDriver, sCaminhoDriver, EXPORTACAO_CERTIFICADO, pBuscaCertificado)) {
+    return erro;
+  }
+
+  pConfiguraCnpj(cnpj.c_str());
+  pBuscaCertificado(endereco.c_str(), dirCert.c_str());
+  MantemCarregado(std::move(pDriver));
+  return std::nullopt;
+}
+
+}  // namespace instalador

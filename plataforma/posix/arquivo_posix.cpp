@@ -1,0 +1,113 @@
+#include "plataforma/arquivo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "plataforma/chamadas_sistema.h"
+
+namespace plataforma {
+
+namespace {
+
+bool GravarTudo(int iFd, std::string_view sTexto) {
+  while (!sTexto.empty()) {
+    const long iGravados = Chamadas().pEscrever(iFd, sTexto.data(), sTexto.size());
+    if (iGravados < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    sTexto.remove_prefix(static_cast<std::size_t>(iGravados));
+  }
+  return true;
+}
+
+// A new file beside the old one, opened for writing; its name is returned in sTemporario.
+int CriarTemporario(const std::filesystem::path& caminho, std::string& sTemporario) {
+  static std::atomic<unsigned> iSequencia{0};
+  for (int iTentativa = 0; iTentativa < 100; ++iTentativa) {
+    sTemporario = (caminho.parent_path() / ("." + caminho.filename().string() + "." + std::to_string(getpid()) +
+                                            "." + std::to_string(iSequencia.fetch_add(1))))
+                      .string();
+    const int iFd = Chamadas().pAbrir(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (iFd >= 0 || errno != EEXIST) return iFd;
+  }
+  return -1;
+}
+
+void SincronizarPasta(const std::filesystem::path& pasta) {
+  const int iFd = Chamadas().pAbrir(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (iFd < 0) return;
+  Chamadas().pSincronizar(iFd);
+  Chamadas().pFechar(iFd);
+}
+
+}  // namespace
+
+LeituraArquivo LerArquivo(const std::string& sCaminho, std::string& sTexto, std::string& sErro) {
+  sTexto.clear();
+  const int iFd = Chamadas().pAbrir(sCaminho.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (iFd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return LeituraArquivo::NaoExiste;
+    sErro = std::strerror(errno);
+    return LeituraArquivo::Erro;
+  }
+  LeituraArquivo eResultado = LeituraArquivo::Lido;
+  char acBloco[65536];
+  for (;;) {
+    const long iLidos = Chamadas().pLer(iFd, acBloco, sizeof acBloco);
+    if (iLidos > 0) {
+      sTexto.append(acBloco, static_cast<std::size_t>(iLidos));
+    } else if (iLidos == 0) {
+      break;
+    } else if (errno != EINTR) {
+      sErro = std::strerror(errno);
+      eResultado = LeituraArquivo::Erro;
+      break;
+    }
+  }
+  Chamadas().pFechar(iFd);
+  return eResultado;
+}
+
+FalhaSubstituicao SubstituirArquivo(const std::string& sCaminho, std::string_view sTexto, std::string& sErro) {
+  std::filesystem::path caminho(sCaminho);
+  std::error_code erro;
+  if (std::filesystem::is_symlink(caminho, erro)) {
+    const auto destino = std::filesystem::canonical(caminho, erro);
+    if (!erro) caminho = destino;
+  }
+  if (caminho.parent_path().empty()) caminho = std::filesystem::path(".") / caminho;
+
+  std::string sTemporario;
+  const int iFd = CriarTemporario(caminho, sTemporario);
+  if (iFd < 0) {
+    sErro = std::strerror(errno);
+    return FalhaSubstituicao::Criacao;
+  }
+  int iErro = 0;
+  auto passo = [&](bool bOk) {
+    if (!bOk && iErro == 0) iErro = errno;
+    return bOk && iErro == 0;
+  };
+  struct stat stAtual {};
+  if (stat(caminho.c_str(), &stAtual) == 0) passo(fchmod(iFd, stAtual.st_mode & 07777) == 0);
+  passo(iErro == 0 && GravarTudo(iFd, sTexto));
+  passo(iErro == 0 && Chamadas().pSincronizar(iFd) == 0);
+  passo(Chamadas().pFechar(iFd) == 0);
+  passo(iErro == 0 && Chamadas().pRenomear(sTemporario.c_str(), caminho.c_str()) == 0);
+  if (iErro != 0) {
+    Chamadas().pApagar(sTemporario.c_str());
+    sErro = std::strerror(iErro);
+    return FalhaSubstituicao::Gravacao;
+  }
+  SincronizarPasta(caminho.parent_path());
+  return FalhaSubstituicao::Nenhuma;
+}
+
+}  // namespace plataforma
