@@ -252,14 +252,23 @@ void CConfiguraClient::GravaAmbosPlano(const char* pcSecao, const char* pcChave,
 }
 
 int CConfiguraClient::GravaConfiguracao(int iModo) {
+  if (iModo == kModoAtualizacao && !InteiroDecimal(m_asResposta[13])) {
+    m_pTrace->PrintErro("CConfiguraClient", "Porta K-Pag 8 TLS inv\xE1lida: nada gravado");
+    return kRespostaInvalida;
+  }
+  // The old servers are read before anything is written, so the whole configuration can go out in one
+  // write per file.
+  m_pIni->IniciaLote();
+  GravaChaves(iModo);
+  m_pIni->AplicaLote();
+  return 0;
+}
+
+void CConfiguraClient::GravaChaves(int iModo) {
   const auto& f = m_asResposta;
   if (iModo == kModoAtualizacao) {
-    if (!InteiroDecimal(f[13])) {
-      m_pTrace->PrintErro("CConfiguraClient", "Porta K-Pag 8 TLS inv\xE1lida: nada gravado");
-      return kRespostaInvalida;
-    }
     GravaComunicacaoAtualizacao();
-    return 0;
+    return;
   }
   GravaPar(kSecaoEquipamento, kSecaoEquipamento, kChaveNumeroPdv, f[3]);
   GravaPar(kSecaoEquipamento, kSecaoEquipamento, kChaveNumeroLoja, f[2]);
@@ -277,7 +286,6 @@ int CConfiguraClient::GravaConfiguracao(int iModo) {
     GravaPar(kSecaoVerifVersao, kSecaoVerifVersao, kChaveServidor, f[18]);
     GravaPar(kSecaoVerifVersao, kSecaoVerifVersao, kChavePortaVerif, f[19]);
   }
-  return 0;
 }
 
 void CConfiguraClient::GravaComunicacao() {
@@ -397,9 +405,11 @@ DadosConexaoSegura CConfiguraClient::DadosModoSeguro() const {
 
 void CConfiguraClient::GravaIdentificacao(const std::string& sEnderecoHost, const std::string& sCnpj,
                                           const std::string& sSenha) {
+  m_pIni->IniciaLote();
   m_pIni->GravaPlano(m_sArquivoH, kSecaoConfiguracao, kChaveIpDirecao, sEnderecoHost);
   m_pIni->GravaCifrado(m_sArquivoH, kSecaoConfiguracao, kChaveCnpj, sCnpj);
   m_pIni->GravaCifrado(m_sArquivoH, kSecaoConfiguracao, kChaveSenha, sSenha);
+  m_pIni->AplicaLote();
 }
 
 IdentificacaoGuardada CConfiguraClient::LeIdentificacao() const {

@@ -105,6 +105,7 @@ class CConfiguraClient {
   std::string ValidaEnderecos() const;
   std::string ValidaAtualizacao() const;
   void GuardaCampos();
+  void GravaChaves(int iModo);
   void Mostra(bool bSilencioso, const std::string& sTexto) const;
 
   // Both files: H encrypted, then L plain.

@@ -1,5 +1,6 @@
 #include "configurador/IniConfiguracao.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -37,13 +38,29 @@ struct BufferCifra {
 IniConfiguracao::IniConfiguracao(std::string sChave, VPrintDeb& trace) : m_sChave(std::move(sChave)), m_trace(trace) {}
 
 void IniConfiguracao::GravaPlano(const std::string& sArquivo, const char* pcSecao, const char* pcChave,
-                                 const std::string& sValor) const {
+                                 const std::string& sValor) {
+  if (m_bEmLote) {
+    auto itArquivo = std::find_if(m_vLote.begin(), m_vLote.end(), [&](const auto& lote) { return lote.first == sArquivo; });
+    if (itArquivo == m_vLote.end()) itArquivo = m_vLote.insert(m_vLote.end(), {sArquivo, {}});
+    itArquivo->second.push_back({pcSecao, pcChave, sValor});
+    return;
+  }
   if (!plataforma::GravarPerfilTexto(pcSecao, pcChave, sValor.c_str(), sArquivo.c_str()))
     m_trace.PrintErro(kOrigemTrace, "Falha ao gravar [%s] %s em %s", pcSecao, pcChave, sArquivo.c_str());
 }
 
+void IniConfiguracao::IniciaLote() { m_bEmLote = true; }
+
+void IniConfiguracao::AplicaLote() {
+  m_bEmLote = false;
+  for (const auto& [sArquivo, vGravacoes] : m_vLote)
+    if (!plataforma::GravarPerfilTextos(vGravacoes, sArquivo.c_str()))
+      m_trace.PrintErro(kOrigemTrace, "Falha ao gravar %zu chaves em %s", vGravacoes.size(), sArquivo.c_str());
+  m_vLote.clear();
+}
+
 bool IniConfiguracao::GravaCifrado(const std::string& sArquivo, const char* pcSecao, const char* pcChave,
-                                   const std::string& sValor) const {
+                                   const std::string& sValor) {
   if (sValor.size() > kMaiorValorCifrado) {
     m_trace.PrintErro(kOrigemTrace, "Valor de [%s] %s com %zu bytes recusado: o limite cifrado \xE9 de %zu bytes",
                       pcSecao, pcChave, sValor.size(), kMaiorValorCifrado);

@@ -108,6 +108,7 @@ struct HostPagamento::Estado {
       }
       if (cenario.bDerrubaConexao) return;
       Responde(iSocket, cenario);
+      if (cenario.bFechaAposResponder) return;
     }
   }
 

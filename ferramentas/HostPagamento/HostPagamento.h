@@ -24,6 +24,7 @@ struct Cenario {
   std::chrono::milliseconds tPausaEntrePedacos{0};
   std::chrono::milliseconds tAtraso{0};        // before the first byte of the reply
   bool bDerrubaConexao = false;                // close the connection instead of answering
+  bool bFechaAposResponder = false;            // close the connection once the reply is out
 };
 
 struct PedidoRecebido {

@@ -17,6 +17,7 @@ Substituto do host de pagamento em 127.0.0.1 (TCP), até a entrada padrão fecha
   --pausa MS             pausa entre os pedaços
   --atraso MS            espera antes de responder
   --derruba              fecha a conexão em vez de responder
+  --fecha                fecha a conexão depois de responder
   --atraso-escuta MS     só começa a escutar depois deste tempo
   --registro ARQ         ao terminar, grava os pedidos recebidos (um quadro por linha, em hexadecimal)
   --help                 esta ajuda
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         cenario.tAtraso = std::chrono::milliseconds(std::stoi(argv[++i]));
       } else if (sOpcao == "--derruba") {
         cenario.bDerrubaConexao = true;
+      } else if (sOpcao == "--fecha") {
+        cenario.bFechaAposResponder = true;
       } else if (sOpcao == "--atraso-escuta" && bTemValor) {
         tAtrasoEscuta = std::chrono::milliseconds(std::stoi(argv[++i]));
       } else if (sOpcao == "--registro" && bTemValor) {
