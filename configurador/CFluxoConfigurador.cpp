@@ -49,21 +49,18 @@ CFluxoConfigurador::CFluxoConfigurador(OpcoesFluxo stOpcoes)
   m_pCliente->DefineMostrador([this](const std::string& sTexto) { Mostra(sTexto); });
   m_estado.sStatus = kTextoNaoConectado;
   m_estado.sAguarde = kTextoAguarde;
-  m_estado.bIpHabilitado = false;
-  m_estado.bIpOkHabilitado = false;
-  m_estado.bConfiguraHabilitado = false;
 
-  m_tmGeral.setInterval(m_stOpcoes.iIntervaloMs);
-  m_tmArgumentos.setInterval(m_stOpcoes.iIntervaloMs);
-  QObject::connect(&m_tmGeral, &QTimer::timeout, [this] { TickGeral(); });
-  QObject::connect(&m_tmArgumentos, &QTimer::timeout, [this] { TickArgumentos(); });
-  QObject::connect(&m_socket, &QTcpSocket::connected, [this] { AoConectar(0); });
-  QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { AoReceber(); });
-  QObject::connect(&m_socket, &QTcpSocket::disconnected, [this] { AoDesconectar(); });
-  QObject::connect(&m_socket, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError eErro) {
+  tmTimerGeral.setInterval(m_stOpcoes.iIntervaloMs);
+  TimerArgumentos.setInterval(m_stOpcoes.iIntervaloMs);
+  QObject::connect(&tmTimerGeral, &QTimer::timeout, [this] { TickGeral(); });
+  QObject::connect(&TimerArgumentos, &QTimer::timeout, [this] { TickArgumentos(); });
+  QObject::connect(&ipwIPPort1, &QTcpSocket::connected, [this] { AoConectar(0); });
+  QObject::connect(&ipwIPPort1, &QTcpSocket::readyRead, [this] { AoReceber(); });
+  QObject::connect(&ipwIPPort1, &QTcpSocket::disconnected, [this] { AoDesconectar(); });
+  QObject::connect(&ipwIPPort1, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError eErro) {
     // A failed attempt is the kit's "connected" event with a non-zero status; an error on an open
-    // connection is its error event.
-    // The host closing the connection is only a disconnection, reported on its own.
+    // connection is its error event, except the host closing it, which is only the disconnection that
+    // follows.
     if (!m_bSessaoAberta)
       AoConectar(static_cast<int>(eErro) + 1);
     else if (eErro != QAbstractSocket::RemoteHostClosedError)
@@ -73,9 +70,9 @@ CFluxoConfigurador::CFluxoConfigurador(OpcoesFluxo stOpcoes)
 
 CFluxoConfigurador::~CFluxoConfigurador() {
   m_bTerminado = true;
-  m_tmGeral.stop();
-  m_tmArgumentos.stop();
-  m_socket.abort();
+  tmTimerGeral.stop();
+  TimerArgumentos.stop();
+  ipwIPPort1.abort();
 }
 
 void CFluxoConfigurador::DefineMostrador(Mostrador fnMostrador) { m_fnMostrador = std::move(fnMostrador); }
@@ -87,7 +84,7 @@ void CFluxoConfigurador::DefineTextoCnpj(std::string sDigitos) { m_estado.sCnpj 
 void CFluxoConfigurador::DefineTextoSenha(std::string sTexto) { m_estado.sSenha = std::move(sTexto); }
 void CFluxoConfigurador::DefineTextoPdv(std::string sTexto) { m_estado.sPdv = std::move(sTexto); }
 
-bool CFluxoConfigurador::Conectado() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+bool CFluxoConfigurador::Conectado() const { return ipwIPPort1.state() == QAbstractSocket::ConnectedState; }
 
 void CFluxoConfigurador::Mostra(const std::string& sTexto) {
   if (!m_bSilencioso && m_fnMostrador) m_fnMostrador(sTexto);
@@ -100,15 +97,15 @@ void CFluxoConfigurador::Notifica() {
 void CFluxoConfigurador::Termina(int iCodigo) {
   if (m_bTerminado) return;
   m_bTerminado = true;
-  m_tmGeral.stop();
-  m_tmArgumentos.stop();
+  tmTimerGeral.stop();
+  TimerArgumentos.stop();
   Notifica();
   if (m_fnAoTerminar) m_fnAoTerminar(iCodigo);
 }
 
 void CFluxoConfigurador::Conecta() {
-  m_socket.abort();
-  m_socket.connectToHost(QString::fromLatin1(m_sHost.c_str()), m_iPorta);
+  ipwIPPort1.abort();
+  ipwIPPort1.connectToHost(QString::fromLatin1(m_sHost.c_str()), m_iPorta);
 }
 
 void CFluxoConfigurador::EscondeIdentificacao() {
@@ -143,11 +140,11 @@ void CFluxoConfigurador::Inicia(const LinhaComando& linha) {
       m_estado.sPdv = linha.Argumento(5);
       PreparaArgumentos(Origem::Argumentos);
     }
-    m_tmArgumentos.start();
+    TimerArgumentos.start();
   } else {
     CarregaIdentificacao();
     m_estado.bIdentificacaoHabilitada = false;
-    m_tmGeral.start();
+    tmTimerGeral.start();
     if (m_pCliente->CarregaConfiguracaoLocal())
       m_bParametrosLocais = true;
     else
@@ -207,7 +204,7 @@ void CFluxoConfigurador::PreparaArgumentos(Origem eOrigem) {
 }
 
 void CFluxoConfigurador::TickGeral() {
-  m_tmGeral.stop();
+  tmTimerGeral.stop();
   if (m_bTerminado) return;
   if (m_bConcluido) {
     Termina(0);
@@ -238,7 +235,7 @@ void CFluxoConfigurador::TickGeral() {
     m_bConectando = true;
   }
   Notifica();
-  m_tmGeral.start();
+  tmTimerGeral.start();
 }
 
 void CFluxoConfigurador::ConfirmaEndereco() {
@@ -319,7 +316,7 @@ void CFluxoConfigurador::EnviaPedido() {
   const ValorApagavel pedido = m_pCliente->PedidoCodificado();
   const ValorApagavel quadro = MontaQuadro(m_iTipoMensagem, pedido.Bytes());
   m_receptor.Rearma();
-  if (!quadro.Vazio()) m_socket.write(quadro.Dados(), static_cast<qint64>(quadro.Tamanho()));
+  if (!quadro.Vazio()) ipwIPPort1.write(quadro.Dados(), static_cast<qint64>(quadro.Tamanho()));
   m_bPedidoPendente = false;
 }
 
@@ -344,7 +341,7 @@ bool CFluxoConfigurador::EnviaPorArgumentos() {
 }
 
 void CFluxoConfigurador::TickArgumentos() {
-  m_tmArgumentos.stop();
+  TimerArgumentos.stop();
   if (m_bTerminado) return;
   if (!Conectado()) {
     Conecta();
@@ -366,7 +363,7 @@ void CFluxoConfigurador::TickArgumentos() {
     return;
   }
   --m_iContagem;
-  m_tmArgumentos.start();
+  TimerArgumentos.start();
 }
 
 void CFluxoConfigurador::AoConectar(int iStatus) {
@@ -396,7 +393,7 @@ void CFluxoConfigurador::AoConectar(int iStatus) {
 }
 
 void CFluxoConfigurador::AoReceber() {
-  const QByteArray dados = m_socket.readAll();
+  const QByteArray dados = ipwIPPort1.readAll();
   if (m_bTerminado) return;
   const auto resposta = m_receptor.Recebe(std::string_view(dados.constData(), static_cast<std::size_t>(dados.size())),
                                           plataforma::TickMs());
@@ -417,7 +414,7 @@ void CFluxoConfigurador::AoDesconectar() {
   m_bSessaoAberta = false;
   m_receptor.Esquece();
   m_bConectando = false;
-  if (m_socket.state() != QAbstractSocket::UnconnectedState) m_socket.abort();
+  if (ipwIPPort1.state() != QAbstractSocket::UnconnectedState) ipwIPPort1.abort();
   if (!m_bParametrosLocais) m_estado.bConfiguraHabilitado = false;
   m_estado.bIdentificacaoHabilitada = m_estado.bConfiguraHabilitado;
   Notifica();
@@ -426,7 +423,7 @@ void CFluxoConfigurador::AoDesconectar() {
 
 void CFluxoConfigurador::AoErro() {
   if (m_bTerminado) return;
-  if (Conectado()) m_socket.abort();
+  if (Conectado()) ipwIPPort1.abort();
   m_estado.bConfiguraHabilitado = m_bParametrosLocais;
   Notifica();
 }

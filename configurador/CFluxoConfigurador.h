@@ -114,9 +114,10 @@ class CFluxoConfigurador {
 
   OpcoesFluxo m_stOpcoes;
   std::unique_ptr<CConfiguraClient> m_pCliente;
-  QTcpSocket m_socket;
-  QTimer m_tmGeral;
-  QTimer m_tmArgumentos;
+  // The TCP client and the two timers, named as the window's components were.
+  QTcpSocket ipwIPPort1;
+  QTimer tmTimerGeral;     // interactive mode
+  QTimer TimerArgumentos;  // argument mode
   ReceptorResposta m_receptor;
   EstadoJanela m_estado;
 

@@ -44,6 +44,15 @@ Campos Sem(Campos vCampos, int iId) {
   return vCampos;
 }
 
+// What the normal and the secure modes write alike: the start of H and L, and the names in both.
+const std::string kInicioH =
+    "[EQUIPAMENTO]\r\nNumero PDV={0012}\r\nNumero Loja={34}\r\nNumero Empresa={5}\r\n"
+    "[CONFIGURACAO]\r\nCNPJ={11222333000181}\r\n[COMUNICACAO K-PAG]\r\nIP={10.0.0.5}\r\n";
+const std::string kInicioL =
+    "[EQUIPAMENTO]\r\nNumero PDV=0012\r\nNumero Loja=34\r\nNumero Empresa=5\r\nCNPJ=11222333000181\r\n"
+    "[COMUNICACAO K-PAG]\r\nIP=10.0.0.5\r\n";
+const std::string kConfig = "[CONFIG]\r\nNOMEEMPRESA=Empresa\r\nNOMELOJA=Loja Centro\r\nCODIGOVM=VM1\r\n";
+
 class ClienteConfiguracao : public ::testing::Test {
  protected:
   void SetUp() override { CriaCliente(); }
@@ -164,41 +173,22 @@ TEST_F(ClienteConfiguracao, PedidoNormalESeguroLevamASenhaOAtualizacaoLevaO20) {
 TEST_F(ClienteConfiguracao, ModoNormalGravaHeL) {
   ASSERT_EQ(pCliente->TrataResposta(1, CorpoResposta(kRespostaNormal), true, kModoNormal), 0);
   EXPECT_EQ(H(),
-            "[EQUIPAMENTO]\r\n"
-            "Numero PDV={0012}\r\n"
-            "Numero Loja={34}\r\n"
-            "Numero Empresa={5}\r\n"
-            "[CONFIGURACAO]\r\n"
-            "CNPJ={11222333000181}\r\n"
-            "[COMUNICACAO K-PAG]\r\n"
-            "IP={10.0.0.5}\r\n"
+            kInicioH +
             "Porta={2001}\r\n"
             "IPKPAG8={10.0.0.8}\r\n"
-            "PORTAKPAG8={2008}\r\n"
-            "[CONFIG]\r\n"
-            "NOMEEMPRESA=Empresa\r\n"
-            "NOMELOJA=Loja Centro\r\n"
-            "CODIGOVM=VM1\r\n"
+            "PORTAKPAG8={2008}\r\n" +
+            kConfig +
             "[VERIFVERSAO]\r\n"
             "SERVIDOR={versao.loja}\r\n"
             "PORTA={3000}\r\n");
   EXPECT_EQ(L(),
-            "[EQUIPAMENTO]\r\n"
-            "Numero PDV=0012\r\n"
-            "Numero Loja=34\r\n"
-            "Numero Empresa=5\r\n"
-            "CNPJ=11222333000181\r\n"
-            "[COMUNICACAO K-PAG]\r\n"
-            "IP=10.0.0.5\r\n"
+            kInicioL +
             "Porta=2001\r\n"
             "IPKPAG8=10.0.0.8\r\n"
             "PORTAKPAG8=2008\r\n"
             "SSL=1\r\n"
-            "ENDERECO_WEBSERVICE=http://ws.loja/servico\r\n"
-            "[CONFIG]\r\n"
-            "NOMEEMPRESA=Empresa\r\n"
-            "NOMELOJA=Loja Centro\r\n"
-            "CODIGOVM=VM1\r\n"
+            "ENDERECO_WEBSERVICE=http://ws.loja/servico\r\n" +
+            kConfig +
             "[VERIFVERSAO]\r\n"
             "SERVIDOR=versao.loja\r\n"
             "PORTA=3000\r\n");
@@ -208,14 +198,7 @@ TEST_F(ClienteConfiguracao, ModoSeguroGravaHeLSemSsls2QuandoF17Vazio) {
   const Campos vCampos = Com(Com(Com(kRespostaNormal, 20, "3"), 17, ""), 18, "   ");
   ASSERT_EQ(pCliente->TrataResposta(1, CorpoResposta(vCampos), true, kModoSeguro), 0);
   EXPECT_EQ(H(),
-            "[EQUIPAMENTO]\r\n"
-            "Numero PDV={0012}\r\n"
-            "Numero Loja={34}\r\n"
-            "Numero Empresa={5}\r\n"
-            "[CONFIGURACAO]\r\n"
-            "CNPJ={11222333000181}\r\n"
-            "[COMUNICACAO K-PAG]\r\n"
-            "IP={10.0.0.5}\r\n"
+            kInicioH +
             "NUMEROSERVIDORES={2}\r\n"
             "Porta={3001}\r\n"
             "ProtocoloSSL={3}\r\n"
@@ -226,19 +209,10 @@ TEST_F(ClienteConfiguracao, ModoSeguroGravaHeLSemSsls2QuandoF17Vazio) {
             "PORTAKPAG8={3008}\r\n"
             "SSL=1\r\n"
             "IPKPAG8S2={10.0.2.8}\r\n"
-            "PORTAKPAG8S2={}\r\n"
-            "[CONFIG]\r\n"
-            "NOMEEMPRESA=Empresa\r\n"
-            "NOMELOJA=Loja Centro\r\n"
-            "CODIGOVM=VM1\r\n");
+            "PORTAKPAG8S2={}\r\n" +
+            kConfig);
   EXPECT_EQ(L(),
-            "[EQUIPAMENTO]\r\n"
-            "Numero PDV=0012\r\n"
-            "Numero Loja=34\r\n"
-            "Numero Empresa=5\r\n"
-            "CNPJ=11222333000181\r\n"
-            "[COMUNICACAO K-PAG]\r\n"
-            "IP=10.0.0.5\r\n"
+            kInicioL +
             "NUMEROSERVIDORES=2\r\n"
             "Porta=3001\r\n"
             "ProtocoloSSL=3\r\n"
@@ -250,11 +224,8 @@ TEST_F(ClienteConfiguracao, ModoSeguroGravaHeLSemSsls2QuandoF17Vazio) {
             "SSL=1\r\n"
             "IPKPAG8S2=10.0.2.8\r\n"
             "PORTAKPAG8S2=\r\n"
-            "ENDERECO_WEBSERVICE=http://ws.loja/servico\r\n"
-            "[CONFIG]\r\n"
-            "NOMEEMPRESA=Empresa\r\n"
-            "NOMELOJA=Loja Centro\r\n"
-            "CODIGOVM=VM1\r\n");
+            "ENDERECO_WEBSERVICE=http://ws.loja/servico\r\n" +
+            kConfig);
 }
 
 TEST_F(ClienteConfiguracao, ModoSeguroComF17GravaSsls2NosDois) {
