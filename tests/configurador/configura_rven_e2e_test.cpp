@@ -37,9 +37,8 @@ class ConfiguraRvenE2E : public ::testing::Test {
 
   std::filesystem::path Programa() const { return pasta.Programa() / "ConfiguraRVEN"; }
 
-  // The exit status of the program run with these arguments, with no display at all; -1 when it did not
-  // end within 20 seconds (it is then killed).
-  int Executa(const std::vector<std::string>& vArgumentos, const std::vector<std::string>& vAmbiente = {}) {
+  // Starts the program with these arguments and no display at all (vAmbiente adds variables); its pid.
+  pid_t Inicia(const std::vector<std::string>& vArgumentos, const std::vector<std::string>& vAmbiente = {}) {
     auto bDeFora = [](const std::string& sVariavel) {
       for (const char* pcFora : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "WINDIR=", "CONFIGURA_RVEN_"})
         if (sVariavel.rfind(pcFora, 0) == 0) return true;
@@ -64,7 +63,12 @@ class ConfiguraRvenE2E : public ::testing::Test {
       execve(vpcArgumentos[0], vpcArgumentos.data(), vpcAmbiente.data());
       _exit(127);
     }
-    const auto tFim = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    return iFilho;
+  }
+
+  // The exit status, or -1 when the program did not end within the limit (it is then killed).
+  static int Espera(pid_t iFilho, std::chrono::milliseconds tLimite = std::chrono::seconds(20)) {
+    const auto tFim = std::chrono::steady_clock::now() + tLimite;
     int iStatus = 0;
     while (waitpid(iFilho, &iStatus, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > tFim) {
@@ -75,6 +79,10 @@ class ConfiguraRvenE2E : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+  }
+
+  int Executa(const std::vector<std::string>& vArgumentos, const std::vector<std::string>& vAmbiente = {}) {
+    return Espera(Inicia(vArgumentos, vAmbiente));
   }
 
   void Responde(std::string sResposta) {
@@ -129,6 +137,39 @@ TEST_F(ConfiguraRvenE2E, AtualizacaoUsaOHostDaVariavelDeAmbiente) {
   ASSERT_EQ(host6810.Pedidos().size(), 1u);
   EXPECT_EQ(host6810.Pedidos()[0].sMensagem, "0003000049" "000400001411222333000181" "00030000040012" "00200000011");
   EXPECT_NE(LeArquivo(pasta.Windows() / "RVEN.INI").find("HABILITADO=1\r\n"), std::string::npos);
+}
+
+// A setup script's run starts no more of Qt than it needs: its widgets stay out of the process.
+TEST_F(ConfiguraRvenE2E, ModoPorArgumentosNaoCarregaOsWidgetsDoQt) {
+  host_pagamento::Cenario cenario;
+  cenario.sResposta = host_pagamento::RespostaConfiguracao(kCampos);
+  cenario.tAtraso = std::chrono::milliseconds(1500);
+  host.DefineCenario(cenario);
+  const pid_t iFilho = Inicia({kCnpj, "127.0.0.1", Porta(), kSenha, "12"});
+  // While the reply is awaited the request has gone out, so the program is fully started.
+  for (int i = 0; i < 200 && host.Pedidos().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::string sMapas = LeArquivo("/proc/" + std::to_string(iFilho) + "/maps");
+  EXPECT_EQ(Espera(iFilho), 0);
+  ASSERT_FALSE(host.Pedidos().empty());
+  EXPECT_NE(sMapas.find("libQt6Network"), std::string::npos);
+  EXPECT_EQ(sMapas.find("libQt6Widgets"), std::string::npos);
+  EXPECT_EQ(sMapas.find("libQt6Gui"), std::string::npos);
+}
+
+// Without arguments the window's library is loaded from beside the program and the window starts: it
+// writes ConfigOK=0 when no configuration is stored, and stays open.
+TEST_F(ConfiguraRvenE2E, SemArgumentosAbreAJanelaDaBibliotecaAoLado) {
+  const auto sBiblioteca = std::filesystem::path(CONFIGURA_RVEN).parent_path() / "libconfigurarvenjanela.so";
+  std::filesystem::copy_file(sBiblioteca, pasta.Programa() / sBiblioteca.filename());
+  const pid_t iFilho = Inicia({}, {"QT_QPA_PLATFORM=offscreen"});
+  for (int i = 0; i < 500 && LeArquivo(pasta.Windows() / "RVEN.INI").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(LeArquivo(pasta.Windows() / "RVEN.INI"), "[RVENH]\r\nConfigOK=0\r\n");
+  EXPECT_EQ(Espera(iFilho, std::chrono::milliseconds(300)), -1) << "the window stays open until closed";
+}
+
+TEST_F(ConfiguraRvenE2E, SemABibliotecaDaJanelaTerminaCom1) {
+  EXPECT_EQ(Executa({}), 1);
 }
 
 }  // namespace
