@@ -374,3 +374,44 @@ TEST_F(ClienteConfiguracao, ValorLongoDemaisParaCifrarERecusadoComLinhaNoTrace) 
 }
 
 }  // namespace
+
+namespace {
+
+// The store's settings from the environment: another key, a key of the wrong size, another fragment.
+class ConfiguracoesDaLoja : public ClienteConfiguracao {
+ protected:
+  void TearDown() override {
+    unsetenv("CONFIGURA_RVEN_CHAVE");
+    unsetenv("CONFIGURA_RVEN_FRAGMENTO_ANTIGOS");
+  }
+};
+
+TEST_F(ConfiguracoesDaLoja, ChaveDaVariavelCifraEDecifra) {
+  setenv("CONFIGURA_RVEN_CHAVE", "ABCDEFGHIJKLMNOP", 1);
+  CriaCliente();
+  ASSERT_EQ(pCliente->TrataResposta(1, CorpoResposta(kRespostaNormal), true, kModoNormal), 0);
+  // Read with the built-in key the value comes out as other bytes.
+  EXPECT_NE(H().find("Numero PDV={"), std::string::npos) << H();
+  EXPECT_EQ(H().find("Numero PDV={0012}"), std::string::npos) << H();
+  CriaCliente();
+  ASSERT_TRUE(pCliente->CarregaConfiguracaoLocal());
+  EXPECT_EQ(pCliente->ValorResposta(3), "0012");
+}
+
+TEST_F(ConfiguracoesDaLoja, ChaveDeTamanhoErradoEIgnorada) {
+  setenv("CONFIGURA_RVEN_CHAVE", "curta", 1);
+  CriaCliente();
+  ASSERT_EQ(pCliente->TrataResposta(1, CorpoResposta(kRespostaNormal), true, kModoNormal), 0);
+  EXPECT_NE(H().find("Numero PDV={0012}"), std::string::npos) << H();
+}
+
+TEST_F(ConfiguracoesDaLoja, FragmentoDaVariavelMarcaOsServidoresAntigos) {
+  setenv("CONFIGURA_RVEN_FRAGMENTO_ANTIGOS", "A.LOJA", 1);
+  teste_configurador::GravaArquivo(pasta.Windows() / "RVEN.INI", kRvenAntigo);
+  ASSERT_EQ(pCliente->TrataResposta(1, CorpoResposta(kRespostaNormal), true, kModoAtualizacao), 0);
+  // A is old now (names compare without regard to case): B and C are kept, in their order.
+  EXPECT_NE(L().find("IPKPAG8S3=b.kpag-legado.loja\r\nPORTAKPAG8S3=1002\r\nSSLS3=0\r\n"), std::string::npos) << L();
+  EXPECT_NE(L().find("IPKPAG8S4=c.loja\r\nPORTAKPAG8S4=1003\r\n"), std::string::npos) << L();
+}
+
+}  // namespace
