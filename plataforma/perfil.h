@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plataforma {
 
@@ -55,5 +56,17 @@ std::uint32_t LerPerfilInteiro(const char* pcSecao, const char* pcChave, std::in
 // or when the new file cannot be written; the file is then as it was. All three null: true (nothing to
 // flush).
 bool GravarPerfilTexto(const char* pcSecao, const char* pcChave, const char* pcValor, const char* pcArquivo);
+
+// One value for GravarPerfilTextos.
+struct GravacaoPerfil {
+  std::string sSecao;
+  std::string sChave;
+  std::string sValor;
+};
+
+// Several values written to one file as one change: each exactly as GravarPerfilTexto writes it, in the
+// order given, but the file is read and replaced once, so a program that writes many keys pays for one
+// trip to the disk. The file ends as the calls one by one would leave it, or stays as it was (false).
+bool GravarPerfilTextos(const std::vector<GravacaoPerfil>& vGravacoes, const char* pcArquivo);
 
 }  // namespace plataforma

@@ -13,6 +13,7 @@ pacotes=(
   libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev
+  socat xvfb x11-apps netpbm
 )
 
 faltando=()

@@ -535,3 +535,18 @@ TEST_F(Perfil, SequenciaDeGravacoesComoAsDoSeletorDePacotes) {
 }
 
 }  // namespace
+
+TEST_F(Perfil, GravacoesEmLoteDeixamOArquivoComoUmaAUma) {
+  const std::string sInicial = "[b]\r\n; nota\r\nk=0\r\n[a]\r\nx=1";
+  const std::vector<plataforma::GravacaoPerfil> vGravacoes = {
+      {"a", "y", "2"}, {" B ", "K", "novo"}, {"c", "z", "3"}, {"a", "x", "9"}, {"b", "j", ""}};
+  const fs::path umaAUma = m_pasta / "uma.ini";
+  Escrever(umaAUma, sInicial);
+  for (const auto& stGravacao : vGravacoes)
+    ASSERT_TRUE(plataforma::GravarPerfilTexto(stGravacao.sSecao.c_str(), stGravacao.sChave.c_str(),
+                                              stGravacao.sValor.c_str(), umaAUma.c_str()));
+  Escrever(m_sArquivo, sInicial);
+  ASSERT_TRUE(plataforma::GravarPerfilTextos(vGravacoes, m_sArquivo.c_str()));
+  EXPECT_EQ(Conteudo(m_sArquivo), Conteudo(umaAUma));
+  EXPECT_EQ(Conteudo(m_sArquivo), "[b]\r\n; nota\r\nk=novo\r\nj=\r\n[a]\r\nx=9\r\ny=2\r\n[c]\r\nz=3\r\n");
+}
