@@ -20,19 +20,7 @@ janelas=(
   "ConfiguraHSPKG|INSTALADOR TEF HOSPEDADO|configura-hspkg.png|"
 )
 
-pacotes=(xvfb x11-apps x11-utils imagemagick fonts-dejavu-core)
-faltando=()
-for p in "${pacotes[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltando+=("$p")
-done
-if [ ${#faltando[@]} -gt 0 ]; then
-  echo "Instalando pacotes: ${faltando[*]}" >&2
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${faltando[@]}"
-fi
+bash "$raiz/scripts/instalar-dependencias.sh" xvfb x11-apps x11-utils imagemagick fonts-dejavu-core
 
 alvos=()
 for janela in "${janelas[@]}"; do alvos+=("${janela%%|*}"); done
@@ -60,6 +48,8 @@ done
 [ -s "$temporaria/display" ] || { echo "Xvfb não iniciou:" >&2; cat "$temporaria/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$temporaria/display")"
 export QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$temporaria/xdg"
+export XDG_RUNTIME_DIR="$temporaria/xdg"
 
 mkdir -p "$raiz/docs"
 for janela in "${janelas[@]}"; do

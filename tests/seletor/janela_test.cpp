@@ -4,16 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "seletor/aplicacao_seletor.h"
+#include "seletor/caixas_mensagem.h"
 #include "seletor/gravacao_perfil.h"
 #include "seletor/selecao_pacotes.h"
 #include "seletor/uConfiguraHSPKG.h"
@@ -153,6 +157,40 @@ TEST_F(Janela, CloseButtonClosesTheWindow) {
   ASSERT_TRUE(m_janela.isVisible());
   m_janela.btnFechar->click();
   EXPECT_FALSE(m_janela.isVisible());
+}
+
+// What a message box showed before it was answered with OK.
+struct CaixaVista {
+  std::string sTitulo;
+  std::string sTexto;
+  QMessageBox::Icon icone = QMessageBox::NoIcon;
+};
+
+template <typename Mostrar>
+CaixaVista VerCaixa(Mostrar mostrar) {
+  CaixaVista vista;
+  QTimer::singleShot(0, [&vista] {
+    auto* pCaixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (pCaixa == nullptr) return;
+    vista = {pCaixa->windowTitle().toStdString(), pCaixa->text().toStdString(), pCaixa->icon()};
+    pCaixa->accept();
+  });
+  mostrar();
+  return vista;
+}
+
+TEST(CaixasMensagem, ShowTheTextUnderTheProgramsName) {
+  QCoreApplication::setApplicationName("ConfiguraHSPKG");
+  seletor::CCaixasMensagem caixas;
+  const CaixaVista informada =
+      VerCaixa([&] { caixas.Informar("Arquivo gerado em [ /opt/tef/instalação/hspkg.ini ]"); });
+  EXPECT_EQ(informada.sTitulo, "ConfiguraHSPKG");
+  EXPECT_EQ(informada.sTexto, "Arquivo gerado em [ /opt/tef/instalação/hspkg.ini ]");
+  EXPECT_EQ(informada.icone, QMessageBox::NoIcon);
+  const CaixaVista erro = VerCaixa([&] { caixas.Erro("Unable to write to /opt/tef/hspkg.ini"); });
+  EXPECT_EQ(erro.sTitulo, "ConfiguraHSPKG");
+  EXPECT_EQ(erro.sTexto, "Unable to write to /opt/tef/hspkg.ini");
+  EXPECT_EQ(erro.icone, QMessageBox::Critical);
 }
 
 // Throws from its event handler, as a fault deep in a click would.
