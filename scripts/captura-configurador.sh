@@ -16,17 +16,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-faltando=()
-for par in Xvfb:xvfb xwd:x11-apps xwdtopnm:netpbm; do
-  command -v "${par%%:*}" >/dev/null || faltando+=("${par#*:}")
-done
-if [ ${#faltando[@]} -gt 0 ]; then
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${faltando[@]}"
-fi
+bash "$raiz/scripts/instalar-dependencias.sh" xvfb x11-apps netpbm
 for programa in "$build/bin/ConfiguraRVEN" "$build/bin/HostPagamento"; do
   [ -x "$programa" ] || { echo "falta $programa (compile antes: scripts/compilar.sh)" >&2; exit 1; }
 done

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests, the demo and the benchmarks need.
 # Safe to run again: packages already present are left alone and nothing is fetched for them.
+# Given package names, installs those instead (the tools of a helper script, such as scripts/capturas.sh).
 set -euo pipefail
 
-pacotes=(
+pacotes=("$@")
+[ ${#pacotes[@]} -gt 0 ] || pacotes=(
   build-essential cmake ninja-build pkg-config
   libcurl4-openssl-dev ca-certificates curl
   nlohmann-json3-dev
@@ -13,7 +15,7 @@ pacotes=(
   libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev
-  socat xvfb x11-apps netpbm
+  socat
 )
 
 faltando=()
