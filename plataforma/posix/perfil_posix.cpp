@@ -369,13 +369,13 @@ bool GravarPerfilTexto(const char* pcSecao, const char* pcChave, const char* pcV
 
 bool GravarPerfilTextos(const std::vector<GravacaoPerfil>& vGravacoes, const char* pcArquivo) {
   const std::string sCaminho = CaminhoDoPerfil(pcArquivo, true);
-  std::string sTexto;
-  if (LerArquivo(sCaminho, sTexto) == Leitura::Erro) return false;
+  std::string sTexto, sErro;
+  if (LerArquivo(sCaminho, sTexto, sErro) == LeituraArquivo::Erro) return false;
   std::string sNovo = sTexto;
   for (const auto& stGravacao : vGravacoes)
     sNovo = TextoGravado(sNovo, SemEspacos(stGravacao.sSecao), stGravacao.sChave.c_str(), stGravacao.sValor.c_str());
   if (sNovo == sTexto) return true;
-  return SubstituirArquivo(sCaminho, sNovo);
+  return SubstituirArquivo(sCaminho, sNovo, sErro) == FalhaSubstituicao::Nenhuma;
 }
 
 }  // namespace plataforma
