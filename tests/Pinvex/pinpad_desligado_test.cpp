@@ -19,7 +19,7 @@ namespace {
 using testepinvex::PinpadDeTeste;
 using namespace std::chrono_literals;
 
-constexpr int PORTA = 6;
+constexpr int PORTA_DESLIGADA = 6;
 constexpr int RET_FALHA_COMUNICACAO = 31;
 const std::string MENSAGEM = "PAGAMENTO       APROVADO        ";
 
@@ -27,7 +27,7 @@ class PinpadDesligado : public teste_trace::TraceTeste {
  protected:
   void SetUp() override {
     TraceTeste::SetUp();
-    m_pPinpad = std::make_unique<PinpadDeTeste>(PORTA);
+    m_pPinpad = std::make_unique<PinpadDeTeste>(PORTA_DESLIGADA);
     ASSERT_EQ(PP_Open(teste_trace::RequisicaoEstendida("06", m_sDebug, "", true).c_str()), 0);
     m_pPinpad.reset();  // unplugged
   }
@@ -82,7 +82,7 @@ TEST_F(PinpadDesligado, ThreadDeEntradaESaidaDormeEmVezDeGirar) {
 
 TEST_F(PinpadDesligado, FechaEOPinpadReligadoAbreDeNovo) {
   EXPECT_EQ(PP_Close(MENSAGEM.c_str()), RET_FALHA_COMUNICACAO);
-  PinpadDeTeste pinpad(PORTA);
+  PinpadDeTeste pinpad(PORTA_DESLIGADA);
   ASSERT_EQ(PP_Open("06"), 0);
   EXPECT_EQ(PP_Display(MENSAGEM.c_str()), 0);
   EXPECT_EQ(pinpad.Quadros().back(), "DSP032" + MENSAGEM);

@@ -534,8 +534,6 @@ TEST_F(Perfil, SequenciaDeGravacoesComoAsDoSeletorDePacotes) {
             "[OUTRO]\r\nX=1\r\n[PKG2]\r\nSTATUS=OFF\r\n[PKG1]\r\nSTATUS=OFF\r\n[PKG3]\r\nSTATUS=OFF\r\n");
 }
 
-}  // namespace
-
 TEST_F(Perfil, GravacoesEmLoteDeixamOArquivoComoUmaAUma) {
   const std::string sInicial = "[b]\r\n; nota\r\nk=0\r\n[a]\r\nx=1";
   const std::vector<plataforma::GravacaoPerfil> vGravacoes = {
@@ -550,3 +548,5 @@ TEST_F(Perfil, GravacoesEmLoteDeixamOArquivoComoUmaAUma) {
   EXPECT_EQ(Conteudo(m_sArquivo), Conteudo(umaAUma));
   EXPECT_EQ(Conteudo(m_sArquivo), "[b]\r\n; nota\r\nk=novo\r\nj=\r\n[a]\r\nx=9\r\ny=2\r\n[c]\r\nz=3\r\n");
 }
+
+}  // namespace

@@ -87,7 +87,9 @@ TEST(FilaDeSaida, TempoDeLinhaEntregaCadaByteQuandoAtravessouOFio) {
     ++iDespertares;
     const auto iAtravessados = static_cast<std::size_t>((iAgora - kT0) * 1920 / 1'000'000);
     EXPECT_LE(linha.sRecebido.size(), iAtravessados) << "at " << iAgora - kT0 << " us";
-    if (linha.sRecebido.size() == 100) EXPECT_EQ(iAgora - kT0, 52'084) << "the last byte, on its time";
+    if (linha.sRecebido.size() == 100) {
+      EXPECT_EQ(iAgora - kT0, 52'084) << "the last byte, on its time";
+    }
   }
   EXPECT_EQ(iAgora - kT0, 52'084 + 521) << "the next item starts when the wire is free, not later";
   EXPECT_EQ(fila.UltimaEntregaUs(), iAgora);
