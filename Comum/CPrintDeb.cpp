@@ -5,11 +5,15 @@
 
 #include "Comum/ArquivosTrace.h"
 #include "Comum/FluxoTrace.h"
+#include "Comum/Formatacao.h"
 #include "Comum/MascaraTrace.h"
 #include "plataforma/caminhos.h"
 #include "plataforma/relogio.h"
 
 namespace {
+
+using comum::AcrescentaFormatado;
+using comum::Formata;
 
 constexpr const char* kPrefixoPadrao = "kpag";
 constexpr int kNivelMinimoSql = 3;
@@ -46,32 +50,6 @@ int EmpresaDe(VLoja* oLoja) { return oLoja ? oLoja->Empresa() : 0; }
 int LojaDe(VLoja* oLoja) { return oLoja ? oLoja->Loja() : 0; }
 
 // Appends the printf-style text to sDestino, using the room the string already has when it is enough.
-void AcrescentaFormatado(std::string& sDestino, const char* pcFormato, va_list args) {
-  if (pcFormato == nullptr) return;
-  va_list argsCopia;
-  va_copy(argsCopia, args);
-  const std::size_t iInicio = sDestino.size();
-  const std::size_t iFolga = std::max<std::size_t>(sDestino.capacity() - iInicio, 128);
-  sDestino.resize(iInicio + iFolga);
-  // The string keeps one more byte for its terminator, so iFolga + 1 bytes may be written.
-  const int iEscrito = std::vsnprintf(sDestino.data() + iInicio, iFolga + 1, pcFormato, args);
-  if (iEscrito < 0) {
-    sDestino.resize(iInicio);
-  } else if (static_cast<std::size_t>(iEscrito) > iFolga) {
-    sDestino.resize(iInicio + static_cast<std::size_t>(iEscrito));
-    std::vsnprintf(sDestino.data() + iInicio, static_cast<std::size_t>(iEscrito) + 1, pcFormato, argsCopia);
-  } else {
-    sDestino.resize(iInicio + static_cast<std::size_t>(iEscrito));
-  }
-  va_end(argsCopia);
-}
-
-std::string Formata(const char* pcFormato, va_list args) {
-  std::string sTexto;
-  AcrescentaFormatado(sTexto, pcFormato, args);
-  return sTexto;
-}
-
 void AcrescentaDigitos(std::string& sDestino, int iValor, int iDigitos) {
   char acDigitos[8];
   for (int i = iDigitos - 1; i >= 0; --i) {

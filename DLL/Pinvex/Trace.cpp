@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Comum/Formatacao.h"
 #include "DLL/Pinvex/BlocoTrace.h"
 #include "plataforma/caminhos.h"
 #include "plataforma/erro_sistema.h"
@@ -73,24 +74,11 @@ std::string DataHoraBanner() {
   return acDataHora;
 }
 
-std::string FormatarV(const char* pcFormato, std::va_list args) {
-  char acLinha[512];
-  std::va_list copia;
-  va_copy(copia, args);
-  const int iTamanho = std::vsnprintf(acLinha, sizeof acLinha, pcFormato, copia);
-  va_end(copia);
-  if (iTamanho < 0) return {};
-  if (static_cast<std::size_t>(iTamanho) < sizeof acLinha) return std::string(acLinha, iTamanho);
-  std::string sLinha(static_cast<std::size_t>(iTamanho), '\0');
-  std::vsnprintf(sLinha.data(), sLinha.size() + 1, pcFormato, args);
-  return sLinha;
-}
-
 std::string Formatar(const char* pcFormato, ...) PINVEX_FORMATO_PRINTF(1, 2);
 std::string Formatar(const char* pcFormato, ...) {
   std::va_list args;
   va_start(args, pcFormato);
-  std::string sTexto = FormatarV(pcFormato, args);
+  std::string sTexto = comum::Formata(pcFormato, args);
   va_end(args);
   return sTexto;
 }
@@ -317,7 +305,7 @@ void print_debug(const char* pcFormato, ...) {
   if (!DebugTraceAberto()) return;
   std::va_list args;
   va_start(args, pcFormato);
-  const std::string sLinha = FormatarV(pcFormato, args);
+  const std::string sLinha = comum::Formata(pcFormato, args);
   va_end(args);
   std::lock_guard trava(g_debug.m_mutex);
   g_debug.VerificarTamanho();
@@ -333,7 +321,7 @@ void SerialTraceEnviado(const std::uint8_t* pcBytes, std::size_t iTamanho) {
 void SerialTraceEvento(const char* pcFormato, ...) {
   std::va_list args;
   va_start(args, pcFormato);
-  const std::string sLinha = ComFinsDeLinhaCrLf(FormatarV(pcFormato, args));
+  const std::string sLinha = ComFinsDeLinhaCrLf(comum::Formata(pcFormato, args));
   va_end(args);
   EscreverSerial(TipoSaida::Evento, COR_EVENTO, Bytes(sLinha));
 }
