@@ -17,26 +17,27 @@
 
 #include "pinpad_de_teste.h"
 #include "pinvex_carregada.h"
+#include "plataforma/relogio.h"
 
+namespace atualizacao_tabelas {
 namespace {
 
-using testepinvex::FuncoesPinvex;
+using pinvexcarregada::FuncoesPinvex;
 using testepinvex::PinpadDeTeste;
 
 constexpr int PORTA = 9;
 const std::string REQUISICAO = "09";
 const std::string TIMESTAMP = "2612141530";
+// A card reading that loads the tables first takes longer than one that does not.
+constexpr int LIMITE_ATUALIZACAO_MS = 20000;
 const std::string ENTRADA_GCR = std::string("01") + "99" + "000000001234" + "261214" + "153010" + TIMESTAMP + "00";
 // The host's context is a pointer to its connection parameters; the table source must get it whole.
 const char PARAMETROS_CONEXAO[] = "conexao";
 const std::intptr_t CONTEXTO = reinterpret_cast<std::intptr_t>(PARAMETROS_CONEXAO);
 constexpr int INTEIRO = -5;
 
-std::string Tamanho3(std::size_t iTamanho) {
-  char acTamanho[4];
-  std::snprintf(acTamanho, sizeof acTamanho, "%03zu", iTamanho);
-  return acTamanho;
-}
+using testepinvex::ConsultarAteMudar;
+using testepinvex::Tamanho3;
 
 // A table record: its length (the three digits included), type, network and fields.
 std::string Registro(char cTipo, const std::string& sRede, const std::string& sCampos) {
@@ -86,13 +87,6 @@ std::vector<std::string> CargaEsperada(int iFabricante) {
   return vs;
 }
 
-int ConsultarAteMudar(const std::function<int()>& fConsulta) {
-  for (int i = 0; i < 20000; ++i) {
-    if (const int iRet = fConsulta(); iRet != 1) return iRet;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return 1;
-}
 
 const std::string CARTAO = "00" + std::string(340, 'c');
 
@@ -114,7 +108,7 @@ class AtualizacaoDeTabelas : public ::testing::Test {
     setenv("FONTE_TABELAS", (m_pasta / "tabelas.txt").c_str(), 1);
     setenv("FONTE_TABELAS_REGISTRO", (m_pasta / "chamadas.txt").c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(m_pinvex.Carregar());
-    ASSERT_EQ(pp().pPP_Open(REQUISICAO.c_str()), 0);
+    ASSERT_EQ(pp().PP_Open(REQUISICAO.c_str()), 0);
   }
   void TearDown() override {
     for (const char* pcVariavel : {"WINDIR", "FONTE_TABELAS", "FONTE_TABELAS_REGISTRO"}) unsetenv(pcVariavel);
@@ -134,7 +128,7 @@ class AtualizacaoDeTabelas : public ::testing::Test {
     sInformacao += std::string(80, 'i');
     m_pinpad->DefinirResposta("GIN", {0, sInformacao, 0});
     char acSaida[128];
-    ASSERT_EQ(pp().pPP_GetInfo("00", acSaida), 0);
+    ASSERT_EQ(pp().PP_GetInfo("00", acSaida), 0);
   }
 
   // The reading meets out-of-date tables (the test answers the first "GCR" with 20 itself); a resumed
@@ -143,10 +137,10 @@ class AtualizacaoDeTabelas : public ::testing::Test {
     m_pinpad->LimparRegistro();
     m_pinpad->DefinirResposta("GCR", {0, CARTAO, 0});
     m_pinpad->SemRespostaNosProximos(1);
-    if (pp().pPP_StartGetCard(CONTEXTO, ENTRADA_GCR.c_str()) != 0) return -1;
+    if (pp().PP_StartGetCard(CONTEXTO, ENTRADA_GCR.c_str()) != 0) return -1;
     m_pinpad->EnviarQuadro("GCR020");
     char acNotificacao[32];
-    return ConsultarAteMudar([&] { return pp().pPP_GetCard(sSaida.data(), INTEIRO, acNotificacao); });
+    return ConsultarAteMudar([&] { return pp().PP_GetCard(sSaida.data(), INTEIRO, acNotificacao); }, LIMITE_ATUALIZACAO_MS);
   }
 
   const FuncoesPinvex& pp() const { return m_pinvex.pp; }
@@ -206,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(Casos, CargaPorFabricante,
 TEST_F(AtualizacaoDeTabelas, PinpadConfereOTimestampDepoisDaCarga) {
   ASSERT_NO_FATAL_FAILURE(InformarFabricante("GERTEC"));
   m_pinpad->LimparRegistro();
-  ASSERT_EQ(pp().pPP_StartGetCard(CONTEXTO, ENTRADA_GCR.c_str()), 0);
+  ASSERT_EQ(pp().PP_StartGetCard(CONTEXTO, ENTRADA_GCR.c_str()), 0);
   std::string sSaida(1024, '#');
   char acNotificacao[32];
-  EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GetCard(sSaida.data(), INTEIRO, acNotificacao); }), 0);
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetCard(sSaida.data(), INTEIRO, acNotificacao); }, LIMITE_ATUALIZACAO_MS), 0);
   EXPECT_EQ(sSaida.substr(0, 2), "00") << "a magnetic card";
   EXPECT_EQ(m_pinpad->TimestampTabelas(), TIMESTAMP);
   EXPECT_EQ(m_pinpad.Quadros().back(), "GCR");
@@ -226,12 +220,12 @@ TEST_F(AtualizacaoDeTabelas, FonteQueFalhaDa20ENadaCarrega) {
   EXPECT_EQ(IniciarEConsultar(sSaida), 20);
   EXPECT_EQ(m_pinpad.Quadros(), std::vector<std::string>{"GCR040" + ENTRADA_GCR});
   char acNotificacao[32];
-  EXPECT_EQ(pp().pPP_GetCard(sSaida.data(), INTEIRO, acNotificacao), 10);
+  EXPECT_EQ(pp().PP_GetCard(sSaida.data(), INTEIRO, acNotificacao), 10);
 
   // The host loaded the tables its own way; the PIN pad now reads the card.
-  EXPECT_EQ(pp().pPP_ResumeGetCard(), 0);
+  EXPECT_EQ(pp().PP_ResumeGetCard(), 0);
   EXPECT_EQ(m_pinpad.Quadros().back(), "GCR");
-  EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GetCard(sSaida.data(), INTEIRO, acNotificacao); }), 0);
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetCard(sSaida.data(), INTEIRO, acNotificacao); }, LIMITE_ATUALIZACAO_MS), 0);
   EXPECT_EQ(sSaida.substr(0, CARTAO.size()), CARTAO);
 }
 
@@ -272,3 +266,4 @@ TEST_F(AtualizacaoDeTabelas, RegistroRecusadoParaACarga) {
 }
 
 }  // namespace
+}  // namespace atualizacao_tabelas

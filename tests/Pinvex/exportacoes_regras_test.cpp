@@ -48,11 +48,9 @@ class EstadoDasExportacoes : public ::testing::Test {
   }
 };
 
-// Every export but PP_Open, with areas that would be accepted.
-const std::vector<Chamada>& TodasMenosOpen() {
+// The exports that run a whole command in one call, with areas that would be accepted.
+const std::vector<Chamada>& Bloqueantes() {
   static const std::vector<Chamada> vChamadas = {
-      {"PP_Close", [] { return PP_Close(g_acEntrada); }},
-      {"PP_Abort", [] { return PP_Abort(); }},
       {"PP_Display", [] { return PP_Display(g_acEntrada); }},
       {"PP_EncryptBuffer", [] { return PP_EncryptBuffer(g_acEntrada, g_acSaida); }},
       {"PP_GetDUKPT", [] { return PP_GetDUKPT(g_acEntrada, g_acSaida); }},
@@ -66,22 +64,37 @@ const std::vector<Chamada>& TodasMenosOpen() {
       {"PP_TableLoadRec", [] { return PP_TableLoadRec(g_acEntrada); }},
       {"PP_TableLoadEnd", [] { return PP_TableLoadEnd(); }},
       {"PP_GetTimeStamp", [] { return PP_GetTimeStamp(g_acEntrada, g_acSaida); }},
-      {"PP_StartGetKey", [] { return PP_StartGetKey(); }},
-      {"PP_GetKey", [] { return PP_GetKey(); }},
-      {"PP_StartGetPIN", [] { return PP_StartGetPIN(g_acEntrada); }},
-      {"PP_GetPIN", [] { return PP_GetPIN(g_acSaida, g_acTags); }},
-      {"PP_StartRemoveCard", [] { return PP_StartRemoveCard(g_acEntrada); }},
-      {"PP_RemoveCard", [] { return PP_RemoveCard(); }},
-      {"PP_StartGetCard", [] { return PP_StartGetCard(0, g_acEntrada); }},
-      {"PP_GetCard", [] { return PP_GetCard(g_acSaida, 0, g_acTags); }},
-      {"PP_ResumeGetCard", [] { return PP_ResumeGetCard(); }},
-      {"PP_StartGoOnChip", [] { return PP_StartGoOnChip(g_acEntrada, g_acTags, g_acTags); }},
-      {"PP_GoOnChip", [] { return PP_GoOnChip(g_acSaida, g_acTags); }},
-      {"PP_StartCheckEvent", [] { return PP_StartCheckEvent(g_acEntrada); }},
-      {"PP_CheckEvent", [] { return PP_CheckEvent(g_acSaida); }},
-      {"PP_StartGenericCmd", [] { return PP_StartGenericCmd(g_acEntrada); }},
-      {"PP_GenericCmd", [] { return PP_GenericCmd(g_acSaida, g_acTags); }},
   };
+  return vChamadas;
+}
+
+// Every export but PP_Open, with areas that would be accepted.
+const std::vector<Chamada>& TodasMenosOpen() {
+  static const std::vector<Chamada> vChamadas = [] {
+    std::vector<Chamada> v = {
+        {"PP_Close", [] { return PP_Close(g_acEntrada); }},
+        {"PP_Abort", [] { return PP_Abort(); }},
+    };
+    v.insert(v.end(), Bloqueantes().begin(), Bloqueantes().end());
+    v.insert(v.end(), {
+        {"PP_StartGetKey", [] { return PP_StartGetKey(); }},
+        {"PP_GetKey", [] { return PP_GetKey(); }},
+        {"PP_StartGetPIN", [] { return PP_StartGetPIN(g_acEntrada); }},
+        {"PP_GetPIN", [] { return PP_GetPIN(g_acSaida, g_acTags); }},
+        {"PP_StartRemoveCard", [] { return PP_StartRemoveCard(g_acEntrada); }},
+        {"PP_RemoveCard", [] { return PP_RemoveCard(); }},
+        {"PP_StartGetCard", [] { return PP_StartGetCard(0, g_acEntrada); }},
+        {"PP_GetCard", [] { return PP_GetCard(g_acSaida, 0, g_acTags); }},
+        {"PP_ResumeGetCard", [] { return PP_ResumeGetCard(); }},
+        {"PP_StartGoOnChip", [] { return PP_StartGoOnChip(g_acEntrada, g_acTags, g_acTags); }},
+        {"PP_GoOnChip", [] { return PP_GoOnChip(g_acSaida, g_acTags); }},
+        {"PP_StartCheckEvent", [] { return PP_StartCheckEvent(g_acEntrada); }},
+        {"PP_CheckEvent", [] { return PP_CheckEvent(g_acSaida); }},
+        {"PP_StartGenericCmd", [] { return PP_StartGenericCmd(g_acEntrada); }},
+        {"PP_GenericCmd", [] { return PP_GenericCmd(g_acSaida, g_acTags); }},
+    });
+    return v;
+  }();
   return vChamadas;
 }
 
@@ -91,22 +104,7 @@ TEST_F(EstadoDasExportacoes, FechadaTudoMenosOpenDevolve15) {
 
 TEST_F(EstadoDasExportacoes, ComandoEmAndamentoBarraOsBloqueantesCom10EOpenCom14) {
   Abrir(true);
-  const std::vector<Chamada> vBloqueantes = {
-      {"PP_Display", [] { return PP_Display(g_acEntrada); }},
-      {"PP_EncryptBuffer", [] { return PP_EncryptBuffer(g_acEntrada, g_acSaida); }},
-      {"PP_GetDUKPT", [] { return PP_GetDUKPT(g_acEntrada, g_acSaida); }},
-      {"PP_FinishChip", [] { return PP_FinishChip(g_acEntrada, g_acTags, g_acSaida); }},
-      {"PP_ChangeParameter", [] { return PP_ChangeParameter(g_acEntrada); }},
-      {"PP_DefineWKPAN", [] { return PP_DefineWKPAN(g_acEntrada, g_acSaida); }},
-      {"PP_ChipDirect", [] { return PP_ChipDirect(g_acEntrada, g_acSaida); }},
-      {"PP_GetInfo", [] { return PP_GetInfo(g_acEntrada, g_acSaida); }},
-      {"PP_DisplayEx", [] { return PP_DisplayEx(g_acEntrada); }},
-      {"PP_TableLoadInit", [] { return PP_TableLoadInit(g_acEntrada); }},
-      {"PP_TableLoadRec", [] { return PP_TableLoadRec(g_acEntrada); }},
-      {"PP_TableLoadEnd", [] { return PP_TableLoadEnd(); }},
-      {"PP_GetTimeStamp", [] { return PP_GetTimeStamp(g_acEntrada, g_acSaida); }},
-  };
-  for (const auto& chamada : vBloqueantes) EXPECT_EQ(chamada.fChamar(), 10) << chamada.pcNome;
+  for (const auto& chamada : Bloqueantes()) EXPECT_EQ(chamada.fChamar(), 10) << chamada.pcNome;
   EXPECT_EQ(PP_Open("01"), 14);
   EXPECT_TRUE(pinvex::Biblioteca().bComandoEmAndamento) << "a refused call changes nothing";
 }

@@ -9,6 +9,8 @@
 
 #include "DLL/Pinvex/Pinvex.h"
 #include "pinpad_de_teste.h"
+#include "pinvex_carregada.h"
+#include "plataforma/relogio.h"
 #include "plataforma/biblioteca.h"
 
 namespace {
@@ -17,167 +19,112 @@ using testepinvex::PinpadDeTeste;
 
 constexpr std::uint8_t CAN = 0x18;
 
-#define PINVEX_FUNCAO(nome) decltype(&nome) p##nome = nullptr
-
-struct Funcoes {
-  PINVEX_FUNCAO(PP_Open);
-  PINVEX_FUNCAO(PP_Close);
-  PINVEX_FUNCAO(PP_Abort);
-  PINVEX_FUNCAO(PP_Display);
-  PINVEX_FUNCAO(PP_EncryptBuffer);
-  PINVEX_FUNCAO(PP_GetDUKPT);
-  PINVEX_FUNCAO(PP_FinishChip);
-  PINVEX_FUNCAO(PP_ChangeParameter);
-  PINVEX_FUNCAO(PP_DefineWKPAN);
-  PINVEX_FUNCAO(PP_ChipDirect);
-  PINVEX_FUNCAO(PP_GetInfo);
-  PINVEX_FUNCAO(PP_DisplayEx);
-  PINVEX_FUNCAO(PP_TableLoadInit);
-  PINVEX_FUNCAO(PP_TableLoadRec);
-  PINVEX_FUNCAO(PP_TableLoadEnd);
-  PINVEX_FUNCAO(PP_GetTimeStamp);
-};
-
-template <class Funcao>
-void Ligar(const plataforma::BibliotecaDinamica& biblioteca, const char* pcNome, Funcao& pFuncao) {
-  pFuncao = reinterpret_cast<Funcao>(biblioteca.Funcao(pcNome));
-  ASSERT_NE(pFuncao, nullptr) << pcNome;
-}
-
-#define PINVEX_LIGAR(nome) Ligar(*m_pBiblioteca, #nome, m_pp.p##nome)
-
 constexpr int PORTA = 7;
 const std::string REQUISICAO_SIMPLES = "07";  // and its NUL
 const std::string MENSAGEM = "PAGAMENTO       APROVADO        ";
 
 class ExportacoesPinvex : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Carregar()); }
-  void TearDown() override {
-    if (m_pBiblioteca && m_pp.pPP_Close) m_pp.pPP_Close(MENSAGEM.c_str());
-  }
-
-  void Carregar() {
-    std::string sErro;
-    m_pBiblioteca = plataforma::BibliotecaDinamica::Carregar("Pinvex.dll", sErro);
-    ASSERT_NE(m_pBiblioteca, nullptr) << sErro;
-    PINVEX_LIGAR(PP_Open);
-    PINVEX_LIGAR(PP_Close);
-    PINVEX_LIGAR(PP_Abort);
-    PINVEX_LIGAR(PP_Display);
-    PINVEX_LIGAR(PP_EncryptBuffer);
-    PINVEX_LIGAR(PP_GetDUKPT);
-    PINVEX_LIGAR(PP_FinishChip);
-    PINVEX_LIGAR(PP_ChangeParameter);
-    PINVEX_LIGAR(PP_DefineWKPAN);
-    PINVEX_LIGAR(PP_ChipDirect);
-    PINVEX_LIGAR(PP_GetInfo);
-    PINVEX_LIGAR(PP_DisplayEx);
-    PINVEX_LIGAR(PP_TableLoadInit);
-    PINVEX_LIGAR(PP_TableLoadRec);
-    PINVEX_LIGAR(PP_TableLoadEnd);
-    PINVEX_LIGAR(PP_GetTimeStamp);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_pinvex.Carregar()); }
 
   PinpadDeTeste m_pinpad{PORTA};
-  std::unique_ptr<plataforma::BibliotecaDinamica> m_pBiblioteca;
-  Funcoes m_pp;
+  testepinvex::PinvexCarregada m_pinvex;
+  pinvexcarregada::FuncoesPinvex& m_pp = m_pinvex.pp;
 };
 
 TEST_F(ExportacoesPinvex, AbreComCanEOpnRecusaSegundaAberturaEFechaComClo) {
-  ASSERT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
   EXPECT_EQ(m_pinpad.Controles(CAN), 1);
   EXPECT_EQ(m_pinpad.Quadros(), std::vector<std::string>{"OPN000"});
 
   const std::size_t iAntes = m_pinpad->Recebidos().size();
-  EXPECT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 14);
+  EXPECT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 14);
   EXPECT_EQ(m_pinpad->Recebidos().size(), iAntes) << "a second open sends nothing";
 
-  EXPECT_EQ(m_pp.pPP_Close(MENSAGEM.c_str()), 0);
+  EXPECT_EQ(m_pp.PP_Close(MENSAGEM.c_str()), 0);
   EXPECT_EQ(m_pinpad.Quadros().back(), "CLO032" + MENSAGEM);
-  EXPECT_EQ(m_pp.pPP_Display(MENSAGEM.c_str()), 15);
+  EXPECT_EQ(m_pp.PP_Display(MENSAGEM.c_str()), 15);
 }
 
 TEST_F(ExportacoesPinvex, RequisicaoEstendidaAbreAPortaDosDoisPrimeirosDigitos) {
   std::string sRequisicao(805, '\0');
   sRequisicao.replace(0, 2, "07");
   sRequisicao.replace(2, 13, "Tiago17051984");
-  EXPECT_EQ(m_pp.pPP_Open(sRequisicao.data()), 0);
+  EXPECT_EQ(m_pp.PP_Open(sRequisicao.data()), 0);
   EXPECT_EQ(m_pinpad.Quadros(), std::vector<std::string>{"OPN000"});
 }
 
 TEST_F(ExportacoesPinvex, PortaQueNaoExisteDa30) {
-  EXPECT_EQ(m_pp.pPP_Open("99"), 30);
+  EXPECT_EQ(m_pp.PP_Open("99"), 30);
   EXPECT_TRUE(m_pinpad->Recebidos().empty());
 }
 
 TEST_F(ExportacoesPinvex, PortaSemPinpadDa31DepoisDeTresCansEFechaAPorta) {
   m_pinpad->SemEotNosProximosCancelamentos(3);
-  EXPECT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 31);
+  EXPECT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 31);
   EXPECT_EQ(m_pinpad.Controles(CAN), 3);
   EXPECT_TRUE(m_pinpad.Quadros().empty());
-  EXPECT_EQ(m_pp.pPP_Display(MENSAGEM.c_str()), 15);
-  EXPECT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0) << "the port was let go";
+  EXPECT_EQ(m_pp.PP_Display(MENSAGEM.c_str()), 15);
+  EXPECT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0) << "the port was let go";
 }
 
 TEST_F(ExportacoesPinvex, OpnComStatusDeErroDevolveOStatusEFicaFechada) {
   m_pinpad->DefinirResposta("OPN", {42, "", 0});
-  EXPECT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 42);
-  EXPECT_EQ(m_pp.pPP_Display(MENSAGEM.c_str()), 15);
+  EXPECT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 42);
+  EXPECT_EQ(m_pp.PP_Display(MENSAGEM.c_str()), 15);
 }
 
 TEST_F(ExportacoesPinvex, CloseSemReconhecimentoDa31MasFechaMesmoAssim) {
-  ASSERT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
   m_pinpad->NakNosProximos(3);
-  EXPECT_EQ(m_pp.pPP_Close(MENSAGEM.c_str()), 31);
-  EXPECT_EQ(m_pp.pPP_Display(MENSAGEM.c_str()), 15);
-  EXPECT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  EXPECT_EQ(m_pp.PP_Close(MENSAGEM.c_str()), 31);
+  EXPECT_EQ(m_pp.PP_Display(MENSAGEM.c_str()), 15);
+  EXPECT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
 }
 
 TEST_F(ExportacoesPinvex, AbortMandaCanEDa0ComOEot) {
-  ASSERT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
   m_pinpad->LimparRegistro();
-  EXPECT_EQ(m_pp.pPP_Abort(), 0);
+  EXPECT_EQ(m_pp.PP_Abort(), 0);
   EXPECT_EQ(m_pinpad.Controles(CAN), 1);
 }
 
 TEST_F(ExportacoesPinvex, DisplaySemReconhecimentoDa31) {
-  ASSERT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
   m_pinpad->NakNosProximos(3);
-  EXPECT_EQ(m_pp.pPP_Display(MENSAGEM.c_str()), 31);
+  EXPECT_EQ(m_pp.PP_Display(MENSAGEM.c_str()), 31);
 }
 
 // A blocking command that runs out of time gives 31; its late answer is dropped by the next command's wait
 // (had it been taken for the next command's, its empty data would leave the output area untouched).
 TEST_F(ExportacoesPinvex, RespostaAtrasadaDaLugarAoComandoSeguinte) {
-  ASSERT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
   m_pinpad->DefinirResposta("DSP", {0, "", 5200});
-  EXPECT_EQ(m_pp.pPP_Display(MENSAGEM.c_str()), 31);
+  EXPECT_EQ(m_pp.PP_Display(MENSAGEM.c_str()), 31);
   plataforma::Dormir(600);  // the late answer arrives now, before the next command
   m_pinpad->DefinirResposta("GTS", {0, "2024010112", 0});
   char acSaida[32];
   std::memset(acSaida, '#', sizeof acSaida);
-  EXPECT_EQ(m_pp.pPP_GetTimeStamp("00", acSaida), 0);
+  EXPECT_EQ(m_pp.PP_GetTimeStamp("00", acSaida), 0);
   EXPECT_EQ(std::string(acSaida, 11), "2024010112#");
 }
 
 TEST_F(ExportacoesPinvex, StatusDoPinpadPassaComoEstaSemCopiarNada) {
-  ASSERT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
   m_pinpad->DefinirResposta("GTS", {13, "", 0});
   char acSaida[16];
   std::memset(acSaida, '#', sizeof acSaida);
-  EXPECT_EQ(m_pp.pPP_GetTimeStamp("00", acSaida), 13);
+  EXPECT_EQ(m_pp.PP_GetTimeStamp("00", acSaida), 13);
   EXPECT_EQ(std::string(acSaida, sizeof acSaida), std::string(sizeof acSaida, '#'));
 }
 
 // The library's state goes with it: unloading it while open stops the I/O thread and lets the port go,
 // so the next load opens the same port.
 TEST_F(ExportacoesPinvex, DescarregarAbertaNaoDeixaAThreadParaTras) {
-  ASSERT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
-  m_pBiblioteca.reset();
-  m_pp = {};
-  ASSERT_NO_FATAL_FAILURE(Carregar());
-  EXPECT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  m_pinvex.Descarregar();
+  ASSERT_NO_FATAL_FAILURE(m_pinvex.Carregar());
+  EXPECT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
 }
 
 // One blocking command: what the export is given, the record that must reach the PIN pad, and the data
@@ -186,7 +133,7 @@ struct CasoComando {
   const char* pcNome;
   std::string sEntrada;
   std::string sTags;
-  std::function<int(const Funcoes&, const char*, const char*, char*)> fChamar;
+  std::function<int(const pinvexcarregada::FuncoesPinvex&, const char*, const char*, char*)> fChamar;
   std::string sRegistro;
   std::string sDados;  // the PIN pad's answer; for exports without output, nothing is copied
   bool bSaida;
@@ -198,7 +145,7 @@ class ComandosBloqueantes : public ExportacoesPinvex, public ::testing::WithPara
 
 TEST_P(ComandosBloqueantes, MandamOBlocoCertoECopiamSoOsDadosDaResposta) {
   const auto& caso = GetParam();
-  ASSERT_EQ(m_pp.pPP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
   m_pinpad->DefinirResposta(caso.sRegistro.substr(0, 3), {0, caso.sDados, 0});
 
   // Areas larger than any offset read, the rest of them filled with dots.
@@ -219,47 +166,47 @@ std::string EntradaChipDirect3() {
 INSTANTIATE_TEST_SUITE_P(
     Casos, ComandosBloqueantes,
     ::testing::Values(
-        CasoComando{"Display", MENSAGEM, "", [](auto& pp, auto e, auto, auto) { return pp.pPP_Display(e); },
+        CasoComando{"Display", MENSAGEM, "", [](auto& pp, auto e, auto, auto) { return pp.PP_Display(e); },
                     "DSP032" + MENSAGEM, "", false},
         CasoComando{"EncryptBuffer", std::string(51, 'e') + "fora", "",
-                    [](auto& pp, auto e, auto, auto s) { return pp.pPP_EncryptBuffer(e, s); },
+                    [](auto& pp, auto e, auto, auto s) { return pp.PP_EncryptBuffer(e, s); },
                     "ENB051" + std::string(51, 'e'), "CIFRADO0123456789", true},
-        CasoComando{"GetDUKPT", "3ABfora", "", [](auto& pp, auto e, auto, auto s) { return pp.pPP_GetDUKPT(e, s); },
+        CasoComando{"GetDUKPT", "3ABfora", "", [](auto& pp, auto e, auto, auto s) { return pp.PP_GetDUKPT(e, s); },
                     "GDU0033AB", "KSN00000000001", true},
         CasoComando{"ChangeParameter99", "99" + std::string(198, 'p'), "",
-                    [](auto& pp, auto e, auto, auto) { return pp.pPP_ChangeParameter(e); },
+                    [](auto& pp, auto e, auto, auto) { return pp.PP_ChangeParameter(e); },
                     "CNG200" + ("99" + std::string(198, 'p')), "", false},
         CasoComando{"DefineWKPANCom1", "1" + std::string(35, 'w'), "",
-                    [](auto& pp, auto e, auto, auto s) { return pp.pPP_DefineWKPAN(e, s); },
+                    [](auto& pp, auto e, auto, auto s) { return pp.PP_DefineWKPAN(e, s); },
                     "DWK036" + ("1" + std::string(35, 'w')), "WK-OK", true},
         CasoComando{"DefineWKPANOutro", "2" + std::string(262, 'w'), "",
-                    [](auto& pp, auto e, auto, auto s) { return pp.pPP_DefineWKPAN(e, s); },
+                    [](auto& pp, auto e, auto, auto s) { return pp.PP_DefineWKPAN(e, s); },
                     "DWK263" + ("2" + std::string(262, 'w')), "WK-OK", true},
         CasoComando{"ChipDirectForma2", "02003ABCDEF", "",
-                    [](auto& pp, auto e, auto, auto s) { return pp.pPP_ChipDirect(e, s); }, "CHP01102003ABCDEF",
+                    [](auto& pp, auto e, auto, auto s) { return pp.PP_ChipDirect(e, s); }, "CHP01102003ABCDEF",
                     "9000", true},
         CasoComando{"ChipDirectForma3", EntradaChipDirect3(), "",
-                    [](auto& pp, auto e, auto, auto s) { return pp.pPP_ChipDirect(e, s); },
+                    [](auto& pp, auto e, auto, auto s) { return pp.PP_ChipDirect(e, s); },
                     "CHP03803000K" + std::string(32, 'z'), "9000", true},
         CasoComando{"ChipDirectOutraForma", "09xyz", "",
-                    [](auto& pp, auto e, auto, auto s) { return pp.pPP_ChipDirect(e, s); }, "CHP00509000", "9000",
+                    [](auto& pp, auto e, auto, auto s) { return pp.PP_ChipDirect(e, s); }, "CHP00509000", "9000",
                     true},
-        CasoComando{"GetInfoCem", "00", "", [](auto& pp, auto e, auto, auto s) { return pp.pPP_GetInfo(e, s); },
+        CasoComando{"GetInfoCem", "00", "", [](auto& pp, auto e, auto, auto s) { return pp.PP_GetInfo(e, s); },
                     "GIN00200", std::string(100, 'i'), true},
         CasoComando{"DisplayEx", "005ABCDEfora", "",
-                    [](auto& pp, auto e, auto, auto) { return pp.pPP_DisplayEx(e); }, "DEX008005ABCDE", "", false},
+                    [](auto& pp, auto e, auto, auto) { return pp.PP_DisplayEx(e); }, "DEX008005ABCDE", "", false},
         CasoComando{"TableLoadInit", "010123456789fora", "",
-                    [](auto& pp, auto e, auto, auto) { return pp.pPP_TableLoadInit(e); }, "TLI012010123456789", "",
+                    [](auto& pp, auto e, auto, auto) { return pp.PP_TableLoadInit(e); }, "TLI012010123456789", "",
                     false},
         CasoComando{"TableLoadRec", "02005ab004cfora", "",
-                    [](auto& pp, auto e, auto, auto) { return pp.pPP_TableLoadRec(e); }, "TLR01102005ab004c", "",
+                    [](auto& pp, auto e, auto, auto) { return pp.PP_TableLoadRec(e); }, "TLR01102005ab004c", "",
                     false},
-        CasoComando{"TableLoadEnd", "", "", [](auto& pp, auto, auto, auto) { return pp.pPP_TableLoadEnd(); },
+        CasoComando{"TableLoadEnd", "", "", [](auto& pp, auto, auto, auto) { return pp.PP_TableLoadEnd(); },
                     "TLE000", "", false},
-        CasoComando{"GetTimeStamp", "01", "", [](auto& pp, auto e, auto, auto s) { return pp.pPP_GetTimeStamp(e, s); },
+        CasoComando{"GetTimeStamp", "01", "", [](auto& pp, auto e, auto, auto s) { return pp.PP_GetTimeStamp(e, s); },
                     "GTS00201", "2024010112", true},
         CasoComando{"FinishChip", "0000002EEEE001X", "002TTTT",
-                    [](auto& pp, auto e, auto t, auto s) { return pp.pPP_FinishChip(e, t, s); },
+                    [](auto& pp, auto e, auto t, auto s) { return pp.PP_FinishChip(e, t, s); },
                     "FNC0150000002EEEE001X007002TTTT", "00091A0A", true}),
     [](const auto& info) { return info.param.pcNome; });
 

@@ -12,10 +12,12 @@
 
 #include "pinpad_de_teste.h"
 #include "pinvex_carregada.h"
+#include "plataforma/relogio.h"
 
 namespace {
 
-using testepinvex::FuncoesPinvex;
+using pinvexcarregada::FuncoesPinvex;
+using testepinvex::ConsultarAteMudar;
 using testepinvex::PinpadDeTeste;
 
 constexpr int PORTA = 8;
@@ -29,13 +31,6 @@ const std::string ENTRADA_GCR = std::string("01") + "99" + "000000001234" + "261
 
 // Calls the poll until it gives something else than 1 (a host polls at its own rate) and returns that.
 // The bound only keeps a broken library from hanging the test.
-int ConsultarAteMudar(const std::function<int()>& fConsulta) {
-  for (int i = 0; i < 5000; ++i) {
-    if (const int iRet = fConsulta(); iRet != 1) return iRet;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return 1;
-}
 
 class InicioConsulta : public ::testing::Test {
  protected:
@@ -45,7 +40,7 @@ class InicioConsulta : public ::testing::Test {
     std::filesystem::create_directories(m_pastaWindows);
     setenv("WINDIR", m_pastaWindows.c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(m_pinvex.Carregar());
-    ASSERT_EQ(pp().pPP_Open(REQUISICAO.c_str()), 0);
+    ASSERT_EQ(pp().PP_Open(REQUISICAO.c_str()), 0);
     m_pinpad->LimparRegistro();
   }
   void TearDown() override {
@@ -87,7 +82,7 @@ TEST_P(ParesInicioConsulta, MandaORegistroColheARespostaETermina) {
   const std::string sCopiado = caso.bCopia ? caso.sDados : "";
   EXPECT_EQ(sSaida.substr(0, sCopiado.size() + 1), sCopiado + "#") << "exactly the data, nothing after it";
   EXPECT_EQ(caso.fConsultar(pp(), sSaida.data(), sNotificacao.data()), 10) << "the command ended";
-  EXPECT_EQ(pp().pPP_Display(MENSAGEM.c_str()), 0);
+  EXPECT_EQ(pp().PP_Display(MENSAGEM.c_str()), 0);
 }
 
 // Inputs padded with dots, so that a block that takes too much shows in the record.
@@ -99,85 +94,85 @@ const std::string ENTRADA_GOC = std::string(83, 'g') + "002" + "XY";            
 INSTANTIATE_TEST_SUITE_P(
     Casos, ParesInicioConsulta,
     ::testing::Values(
-        CasoPar{"GetKey", [](auto& pp) { return pp.pPP_StartGetKey(); },
-                [](auto& pp, char*, char*) { return pp.pPP_GetKey(); }, "GKY", "", false},
-        CasoPar{"GetPIN", [](auto& pp) { return pp.pPP_StartGetPIN(Area(ENTRADA_GPN).c_str()); },
-                [](auto& pp, char* s, char* n) { return pp.pPP_GetPIN(s, n); }, "GPN093" + ENTRADA_GPN,
+        CasoPar{"GetKey", [](auto& pp) { return pp.PP_StartGetKey(); },
+                [](auto& pp, char*, char*) { return pp.PP_GetKey(); }, "GKY", "", false},
+        CasoPar{"GetPIN", [](auto& pp) { return pp.PP_StartGetPIN(Area(ENTRADA_GPN).c_str()); },
+                [](auto& pp, char* s, char* n) { return pp.PP_GetPIN(s, n); }, "GPN093" + ENTRADA_GPN,
                 "A1B2C3D4E5F60718FFFF9876543210E00001", true},
-        CasoPar{"RemoveCard", [](auto& pp) { return pp.pPP_StartRemoveCard(Area(MENSAGEM).c_str()); },
-                [](auto& pp, char*, char*) { return pp.pPP_RemoveCard(); }, "RMC032" + MENSAGEM, "", false},
-        CasoPar{"GetCard", [](auto& pp) { return pp.pPP_StartGetCard(0, Area(ENTRADA_GCR).c_str()); },
-                [](auto& pp, char* s, char* n) { return pp.pPP_GetCard(s, 0, n); }, "GCR044" + ENTRADA_GCR,
+        CasoPar{"RemoveCard", [](auto& pp) { return pp.PP_StartRemoveCard(Area(MENSAGEM).c_str()); },
+                [](auto& pp, char*, char*) { return pp.PP_RemoveCard(); }, "RMC032" + MENSAGEM, "", false},
+        CasoPar{"GetCard", [](auto& pp) { return pp.PP_StartGetCard(0, Area(ENTRADA_GCR).c_str()); },
+                [](auto& pp, char* s, char* n) { return pp.PP_GetCard(s, 0, n); }, "GCR044" + ENTRADA_GCR,
                 "00" + std::string(300, 'c'), true},
         CasoPar{"GoOnChip",
                 [](auto& pp) {
-                  return pp.pPP_StartGoOnChip(Area(ENTRADA_GOC).c_str(), Area("0029F27").c_str(), Area("000").c_str());
+                  return pp.PP_StartGoOnChip(Area(ENTRADA_GOC).c_str(), Area("0029F27").c_str(), Area("000").c_str());
                 },
-                [](auto& pp, char* s, char* n) { return pp.pPP_GoOnChip(s, n); },
+                [](auto& pp, char* s, char* n) { return pp.PP_GoOnChip(s, n); },
                 "GOC088" + ENTRADA_GOC + "0070029F27" + "003000", "200000" + std::string(40, 'e'), true},
-        CasoPar{"CheckEvent", [](auto& pp) { return pp.pPP_StartCheckEvent(Area("110").c_str()); },
-                [](auto& pp, char* s, char*) { return pp.pPP_CheckEvent(s); }, "CKE003110", "021", true},
-        CasoPar{"GenericCmd", [](auto& pp) { return pp.pPP_StartGenericCmd(Area("01004ABCD").c_str()); },
-                [](auto& pp, char* s, char* n) { return pp.pPP_GenericCmd(s, n); }, "GEN00901004ABCD", "004ABCD",
+        CasoPar{"CheckEvent", [](auto& pp) { return pp.PP_StartCheckEvent(Area("110").c_str()); },
+                [](auto& pp, char* s, char*) { return pp.PP_CheckEvent(s); }, "CKE003110", "021", true},
+        CasoPar{"GenericCmd", [](auto& pp) { return pp.PP_StartGenericCmd(Area("01004ABCD").c_str()); },
+                [](auto& pp, char* s, char* n) { return pp.PP_GenericCmd(s, n); }, "GEN00901004ABCD", "004ABCD",
                 true}),
     [](const auto& info) { return info.param.pcNome; });
 
 TEST_F(InicioConsulta, StatusFinalDiferenteDeZeroTerminaSemCopiar) {
   m_pinpad->DefinirResposta("GPN", {13, "", 0});
-  ASSERT_EQ(pp().pPP_StartGetPIN(Area(ENTRADA_GPN).c_str()), 0);
+  ASSERT_EQ(pp().PP_StartGetPIN(Area(ENTRADA_GPN).c_str()), 0);
   std::string sSaida(64, '#');
   char acNotificacao[32];
-  EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GetPIN(sSaida.data(), acNotificacao); }), 13);
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetPIN(sSaida.data(), acNotificacao); }), 13);
   EXPECT_EQ(sSaida, std::string(64, '#'));
-  EXPECT_EQ(pp().pPP_GetPIN(sSaida.data(), acNotificacao), 10);
+  EXPECT_EQ(pp().PP_GetPIN(sSaida.data(), acNotificacao), 10);
 }
 
 TEST_F(InicioConsulta, InicioNaoReconhecidoDa31EFicaLivre) {
   m_pinpad->NakNosProximos(3);
-  EXPECT_EQ(pp().pPP_StartGetKey(), 31);
-  EXPECT_EQ(pp().pPP_GetKey(), 10);
-  EXPECT_EQ(pp().pPP_Display(MENSAGEM.c_str()), 0);
+  EXPECT_EQ(pp().PP_StartGetKey(), 31);
+  EXPECT_EQ(pp().PP_GetKey(), 10);
+  EXPECT_EQ(pp().PP_Display(MENSAGEM.c_str()), 0);
 }
 
 // While a card reading runs, only its poll, PP_Abort and PP_Close act; every other call is refused and
 // sends nothing.
 TEST_F(InicioConsulta, DuranteALeituraOsOutrosSaoRecusados) {
   m_pinpad->SemRespostaNosProximos(1);
-  ASSERT_EQ(pp().pPP_StartGetCard(5, Area(ENTRADA_GCR).c_str()), 0);
+  ASSERT_EQ(pp().PP_StartGetCard(5, Area(ENTRADA_GCR).c_str()), 0);
   const std::size_t iRecebidos = m_pinpad->Recebidos().size();
   char acSaida[512];
   char acNotificacao[32];
   const std::vector<std::pair<const char*, std::function<int()>>> vRecusadas = {
-      {"PP_Display", [&] { return pp().pPP_Display(MENSAGEM.c_str()); }},
-      {"PP_GetInfo", [&] { return pp().pPP_GetInfo("00", acSaida); }},
-      {"PP_StartGetKey", [&] { return pp().pPP_StartGetKey(); }},
-      {"PP_StartGetCard", [&] { return pp().pPP_StartGetCard(5, Area(ENTRADA_GCR).c_str()); }},
-      {"PP_ResumeGetCard", [&] { return pp().pPP_ResumeGetCard(); }},
-      {"PP_GetPIN", [&] { return pp().pPP_GetPIN(acSaida, acNotificacao); }},
-      {"PP_GetKey", [&] { return pp().pPP_GetKey(); }},
-      {"PP_GoOnChip", [&] { return pp().pPP_GoOnChip(acSaida, acNotificacao); }},
+      {"PP_Display", [&] { return pp().PP_Display(MENSAGEM.c_str()); }},
+      {"PP_GetInfo", [&] { return pp().PP_GetInfo("00", acSaida); }},
+      {"PP_StartGetKey", [&] { return pp().PP_StartGetKey(); }},
+      {"PP_StartGetCard", [&] { return pp().PP_StartGetCard(5, Area(ENTRADA_GCR).c_str()); }},
+      {"PP_ResumeGetCard", [&] { return pp().PP_ResumeGetCard(); }},
+      {"PP_GetPIN", [&] { return pp().PP_GetPIN(acSaida, acNotificacao); }},
+      {"PP_GetKey", [&] { return pp().PP_GetKey(); }},
+      {"PP_GoOnChip", [&] { return pp().PP_GoOnChip(acSaida, acNotificacao); }},
   };
   for (const auto& [pcNome, fChamar] : vRecusadas) EXPECT_EQ(fChamar(), 10) << pcNome;
-  EXPECT_EQ(pp().pPP_Open(REQUISICAO.c_str()), 14);
+  EXPECT_EQ(pp().PP_Open(REQUISICAO.c_str()), 14);
   EXPECT_EQ(m_pinpad->Recebidos().size(), iRecebidos) << "nothing sent by a refused call";
-  EXPECT_EQ(pp().pPP_GetCard(acSaida, 0, acNotificacao), 1) << "the reading is still in progress";
+  EXPECT_EQ(pp().PP_GetCard(acSaida, 0, acNotificacao), 1) << "the reading is still in progress";
 }
 
 // The generic poll takes the answer of any command in progress, but only a "GEN" answer: the card
 // reading's answer is dropped while it waits.
 TEST_F(InicioConsulta, GenericCmdDuranteALeituraSoAceitaRespostaGen) {
   m_pinpad->DefinirResposta("GCR", {0, "00CARTAO", 0});
-  ASSERT_EQ(pp().pPP_StartGetCard(0, Area(ENTRADA_GCR).c_str()), 0);
+  ASSERT_EQ(pp().PP_StartGetCard(0, Area(ENTRADA_GCR).c_str()), 0);
   char acSaida[512] = {};
   char acNotificacao[32];
   for (int i = 0; i < 50; ++i) {
-    ASSERT_EQ(pp().pPP_GenericCmd(acSaida, acNotificacao), 1);
+    ASSERT_EQ(pp().PP_GenericCmd(acSaida, acNotificacao), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   m_pinpad->EnviarQuadro("GEN000003XYZ");
-  EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GenericCmd(acSaida, acNotificacao); }), 0);
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GenericCmd(acSaida, acNotificacao); }), 0);
   EXPECT_EQ(std::string(acSaida, 4), std::string("XYZ\0", 4));
-  EXPECT_EQ(pp().pPP_GetCard(acSaida, 0, acNotificacao), 10) << "the generic poll ended the command";
+  EXPECT_EQ(pp().PP_GetCard(acSaida, 0, acNotificacao), 10) << "the generic poll ended the command";
 }
 
 // Notifications fill exactly the 32 characters of the area: shorter texts padded with blanks, longer
@@ -192,25 +187,21 @@ void PrintTo(const CasoNotificacao& c, std::ostream* os) { *os << c.pcNome; }
 
 class Notificacoes : public InicioConsulta, public ::testing::WithParamInterface<CasoNotificacao> {};
 
-std::string Tamanho3(std::size_t iTamanho) {
-  char acTamanho[4];
-  std::snprintf(acTamanho, sizeof acTamanho, "%03zu", iTamanho);
-  return acTamanho;
-}
+using testepinvex::Tamanho3;
 
 TEST_P(Notificacoes, EnchemAs32PosicoesEALeituraContinua) {
   const auto& caso = GetParam();
   m_pinpad->SemRespostaNosProximos(1);
-  ASSERT_EQ(pp().pPP_StartGetCard(0, Area(ENTRADA_GCR).c_str()), 0);
+  ASSERT_EQ(pp().PP_StartGetCard(0, Area(ENTRADA_GCR).c_str()), 0);
   m_pinpad->EnviarQuadro("NTM000" + Tamanho3(caso.sTexto.size()) + caso.sTexto);
   m_pinpad->EnviarQuadro("GCR000006CARTAO");
 
   std::string sSaida(64, '#');
   std::string sNotificacao(40, '#');
-  EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GetCard(sSaida.data(), 0, sNotificacao.data()); }), 2);
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetCard(sSaida.data(), 0, sNotificacao.data()); }), 2);
   EXPECT_EQ(sNotificacao, caso.sArea + "########") << "32 characters written, no terminator";
   EXPECT_EQ(sSaida, std::string(64, '#'));
-  EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GetCard(sSaida.data(), 0, sNotificacao.data()); }), 0);
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetCard(sSaida.data(), 0, sNotificacao.data()); }), 0);
   EXPECT_EQ(sSaida.substr(0, 7), "CARTAO#");
 }
 
@@ -226,45 +217,45 @@ INSTANTIATE_TEST_SUITE_P(
 // The key poll has no notification area: a notification is dropped (1) and the key comes after it.
 TEST_F(InicioConsulta, GetKeyDescartaANotificacao) {
   m_pinpad->SemRespostaNosProximos(1);
-  ASSERT_EQ(pp().pPP_StartGetKey(), 0);
+  ASSERT_EQ(pp().PP_StartGetKey(), 0);
   m_pinpad->EnviarQuadro("NTM000007AGUARDE");
   m_pinpad->EnviarQuadro("GKY000000");
-  EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GetKey(); }), 0) << "never 2";
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetKey(); }), 0) << "never 2";
 }
 
 TEST_F(InicioConsulta, AbortDuranteALeituraMandaCanELibera) {
   m_pinpad->SemRespostaNosProximos(1);
-  ASSERT_EQ(pp().pPP_StartGetCard(77, Area(ENTRADA_GCR).c_str()), 0);
-  EXPECT_EQ(pp().pPP_Abort(), 0);
+  ASSERT_EQ(pp().PP_StartGetCard(77, Area(ENTRADA_GCR).c_str()), 0);
+  EXPECT_EQ(pp().PP_Abort(), 0);
   EXPECT_EQ(m_pinpad.Controles(CAN), 1);
   char acSaida[512];
   char acNotificacao[32];
-  EXPECT_EQ(pp().pPP_GetCard(acSaida, 0, acNotificacao), 10);
-  EXPECT_EQ(pp().pPP_Display(MENSAGEM.c_str()), 0);
+  EXPECT_EQ(pp().PP_GetCard(acSaida, 0, acNotificacao), 10);
+  EXPECT_EQ(pp().PP_Display(MENSAGEM.c_str()), 0);
   // The card-reading context outlives the abort.
-  EXPECT_EQ(pp().pPP_ResumeGetCard(), 0);
+  EXPECT_EQ(pp().PP_ResumeGetCard(), 0);
   EXPECT_EQ(m_pinpad.Quadros().back(), "GCR");
 }
 
 TEST_F(InicioConsulta, AbortSemConfirmacaoDa31MasLiberaMesmoAssim) {
   m_pinpad->SemRespostaNosProximos(1);
-  ASSERT_EQ(pp().pPP_StartGetKey(), 0);
+  ASSERT_EQ(pp().PP_StartGetKey(), 0);
   m_pinpad->SemEotNosProximosCancelamentos(3);
-  EXPECT_EQ(pp().pPP_Abort(), 31);
-  EXPECT_EQ(pp().pPP_GetKey(), 10);
+  EXPECT_EQ(pp().PP_Abort(), 31);
+  EXPECT_EQ(pp().PP_GetKey(), 10);
 }
 
 TEST_F(InicioConsulta, CloseDuranteALeituraMandaCloEFecha) {
   m_pinpad->SemRespostaNosProximos(1);
-  ASSERT_EQ(pp().pPP_StartGetCard(0, Area(ENTRADA_GCR).c_str()), 0);
-  EXPECT_EQ(pp().pPP_Close(MENSAGEM.c_str()), 0);
+  ASSERT_EQ(pp().PP_StartGetCard(0, Area(ENTRADA_GCR).c_str()), 0);
+  EXPECT_EQ(pp().PP_Close(MENSAGEM.c_str()), 0);
   EXPECT_EQ(m_pinpad.Quadros().back(), "CLO032" + MENSAGEM);
   char acSaida[512];
   char acNotificacao[32];
-  EXPECT_EQ(pp().pPP_GetCard(acSaida, 0, acNotificacao), 15);
-  ASSERT_EQ(pp().pPP_Open(REQUISICAO.c_str()), 0);
-  EXPECT_EQ(pp().pPP_GetCard(acSaida, 0, acNotificacao), 10) << "nothing in progress after reopening";
-  EXPECT_EQ(pp().pPP_Display(MENSAGEM.c_str()), 0);
+  EXPECT_EQ(pp().PP_GetCard(acSaida, 0, acNotificacao), 15);
+  ASSERT_EQ(pp().PP_Open(REQUISICAO.c_str()), 0);
+  EXPECT_EQ(pp().PP_GetCard(acSaida, 0, acNotificacao), 10) << "nothing in progress after reopening";
+  EXPECT_EQ(pp().PP_Display(MENSAGEM.c_str()), 0);
 }
 
 // Out-of-date tables with no table source configured: the caller gets the PIN pad's 20 and may resume
@@ -281,20 +272,20 @@ class RetomadaSemFonte : public InicioConsulta, public ::testing::WithParamInter
 
 TEST_P(RetomadaSemFonte, Da20EAceitaResumeSoComContexto) {
   m_pinpad->DefinirResposta("GCR", {20, "", 0});
-  ASSERT_EQ(pp().pPP_StartGetCard(GetParam().iContexto, Area(ENTRADA_GCR).c_str()), 0);
+  ASSERT_EQ(pp().PP_StartGetCard(GetParam().iContexto, Area(ENTRADA_GCR).c_str()), 0);
   char acSaida[512];
   char acNotificacao[32];
-  EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GetCard(acSaida, 0, acNotificacao); }), 20);
-  EXPECT_EQ(pp().pPP_GetCard(acSaida, 0, acNotificacao), 10);
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetCard(acSaida, 0, acNotificacao); }), 20);
+  EXPECT_EQ(pp().PP_GetCard(acSaida, 0, acNotificacao), 10);
   for (const auto& sQuadro : m_pinpad.Quadros()) EXPECT_NE(sQuadro.substr(0, 3), "TLI") << "no tables loaded";
 
   m_pinpad->DefinirResposta("GCR", {0, "00CARTAO", 0});
-  EXPECT_EQ(pp().pPP_ResumeGetCard(), GetParam().iRetomada);
+  EXPECT_EQ(pp().PP_ResumeGetCard(), GetParam().iRetomada);
   if (GetParam().iRetomada != 0) return;
   EXPECT_EQ(m_pinpad.Quadros().back(), "GCR");
-  EXPECT_EQ(ConsultarAteMudar([&] { return pp().pPP_GetCard(acSaida, 0, acNotificacao); }), 0);
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetCard(acSaida, 0, acNotificacao); }), 0);
   EXPECT_EQ(std::string(acSaida, 8), "00CARTAO");
-  EXPECT_EQ(pp().pPP_ResumeGetCard(), 10) << "a reading that ended otherwise than with 20 is not resumed";
+  EXPECT_EQ(pp().PP_ResumeGetCard(), 10) << "a reading that ended otherwise than with 20 is not resumed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, RetomadaSemFonte,

@@ -58,15 +58,15 @@ TEST(MontadorRegistro, RegistroNaoMudaComEsperaNemComOutroMontador) {
   EXPECT_EQ(Texto(outro), "TLI00200");
 }
 
-struct CasoTamanho {
+struct CasoTamanhoBloco {
   int iTamanho;
   bool bCabe;
 };
 
-void PrintTo(const CasoTamanho& c, std::ostream* os) { *os << c.iTamanho; }
+void PrintTo(const CasoTamanhoBloco& c, std::ostream* os) { *os << c.iTamanho; }
 
 
-class TamanhoDeBloco : public ::testing::TestWithParam<CasoTamanho> {};
+class TamanhoDeBloco : public ::testing::TestWithParam<CasoTamanhoBloco> {};
 
 // Three digits say 0 to 999; anything else is refused and leaves the record as it was.
 TEST_P(TamanhoDeBloco, SoCabeDeZeroANovecentosENoventaENove) {
@@ -83,8 +83,8 @@ TEST_P(TamanhoDeBloco, SoCabeDeZeroANovecentosENoventaENove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TamanhoDeBloco,
-                         ::testing::Values(CasoTamanho{0, true}, CasoTamanho{1, true}, CasoTamanho{999, true},
-                                           CasoTamanho{1000, false}, CasoTamanho{-1, false}));
+                         ::testing::Values(CasoTamanhoBloco{0, true}, CasoTamanhoBloco{1, true}, CasoTamanhoBloco{999, true},
+                                           CasoTamanhoBloco{1000, false}, CasoTamanhoBloco{-1, false}));
 
 TEST(MontadorRegistro, BlocoEmPartesAcimaDeNovecentosENoventaENoveNaoCabe) {
   const std::string sGrande(998, 'g');
