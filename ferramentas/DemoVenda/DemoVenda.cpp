@@ -9,8 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "DLL/Pinvex/Pinvex.h"
-#include "ferramentas/DemoVenda/CargaBiblioteca.h"
+#include "ferramentas/PinvexCarregada/pinvex_carregada.h"
 
 namespace {
 
@@ -31,16 +30,7 @@ constexpr auto INTERVALO_CONSULTA = std::chrono::milliseconds(50);
 constexpr int RET_PROCESSANDO = 1;
 constexpr int RET_NOTIFICACAO = 2;
 
-struct FuncoesPinvex {
-  decltype(&PP_Open) pOpen = nullptr;
-  decltype(&PP_GetInfo) pGetInfo = nullptr;
-  decltype(&PP_Display) pDisplay = nullptr;
-  decltype(&PP_StartGetCard) pStartGetCard = nullptr;
-  decltype(&PP_GetCard) pGetCard = nullptr;
-  decltype(&PP_Close) pClose = nullptr;
-};
-
-using demovenda::Ligar;
+using pinvexcarregada::FuncoesPinvex;
 
 std::string Mensagem(const char* pcTexto) {
   std::string s(pcTexto);
@@ -52,7 +42,7 @@ void Mostrar(const char* pcChamada, int iRetorno) { std::printf("%-28s -> %d\n",
 
 // Starts the card reading and polls it to its end, printing each notification; returns the final result.
 int LerCartao(const FuncoesPinvex& stPP) {
-  int iRetorno = stPP.pStartGetCard(CONTEXTO_LEITURA, ENTRADA_LEITURA);
+  int iRetorno = stPP.PP_StartGetCard(CONTEXTO_LEITURA, ENTRADA_LEITURA);
   Mostrar("PP_StartGetCard", iRetorno);
   if (iRetorno != 0) return iRetorno;
 
@@ -60,7 +50,7 @@ int LerCartao(const FuncoesPinvex& stPP) {
   char acNotificacao[TAM_MENSAGEM + 1] = {};
   int iConsultas = 0;
   for (;;) {
-    iRetorno = stPP.pGetCard(acCartao, PARAMETRO_TABELAS, acNotificacao);
+    iRetorno = stPP.PP_GetCard(acCartao, PARAMETRO_TABELAS, acNotificacao);
     ++iConsultas;
     if (iRetorno == RET_NOTIFICACAO) {
       std::printf("  aviso do PIN pad: \"%.32s\"\n", acNotificacao);
@@ -90,19 +80,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  auto pBiblioteca = demovenda::CarregarBiblioteca(NOME_BIBLIOTECA);
-  if (!pBiblioteca) return 1;
-  std::printf("%s carregada de %s\n", NOME_BIBLIOTECA, pBiblioteca->Caminho().c_str());
-  FuncoesPinvex stPP;
-  if (!Ligar(*pBiblioteca, "PP_Open", stPP.pOpen) || !Ligar(*pBiblioteca, "PP_GetInfo", stPP.pGetInfo) ||
-      !Ligar(*pBiblioteca, "PP_Display", stPP.pDisplay) || !Ligar(*pBiblioteca, "PP_Close", stPP.pClose) ||
-      !Ligar(*pBiblioteca, "PP_StartGetCard", stPP.pStartGetCard) || !Ligar(*pBiblioteca, "PP_GetCard", stPP.pGetCard))
+  std::string sErro;
+  const auto pPinvex = pinvexcarregada::PinvexCarregada::Carregar(sErro, NOME_BIBLIOTECA);
+  if (!pPinvex) {
+    std::fprintf(stderr, "%s\n", sErro.c_str());
     return 1;
+  }
+  const FuncoesPinvex& stPP = pPinvex->pp;
 
   // Plain open request: the port as two digits and a NUL.
   char acRequisicao[3];
   std::snprintf(acRequisicao, sizeof acRequisicao, "%02d", iPorta);
-  int iRetorno = stPP.pOpen(acRequisicao);
+  int iRetorno = stPP.PP_Open(acRequisicao);
   Mostrar(("PP_Open(\"" + std::string(acRequisicao) + "\")").c_str(), iRetorno);
   if (iRetorno != 0) {
     std::fprintf(stderr, "o PIN pad em COM%d não abriu (retorno %d)\n", iPorta, iRetorno);
@@ -110,19 +99,19 @@ int main(int argc, char** argv) {
   }
 
   char acInfo[TAM_RESPOSTA + 1] = {};
-  iRetorno = stPP.pGetInfo("00", acInfo);
+  iRetorno = stPP.PP_GetInfo("00", acInfo);
   Mostrar("PP_GetInfo(\"00\")", iRetorno);
   if (iRetorno == 0) std::printf("  informações do PIN pad: \"%s\"\n", acInfo);
 
   const std::string sDisplay = Mensagem(TEXTO_DISPLAY);
-  iRetorno = stPP.pDisplay(sDisplay.c_str());
+  iRetorno = stPP.PP_Display(sDisplay.c_str());
   Mostrar("PP_Display", iRetorno);
   std::printf("  texto mostrado: \"%s\"\n", sDisplay.c_str());
 
   const int iLeitura = LerCartao(stPP);
 
   const std::string sFechamento = Mensagem(TEXTO_FECHAMENTO);
-  iRetorno = stPP.pClose(sFechamento.c_str());
+  iRetorno = stPP.PP_Close(sFechamento.c_str());
   Mostrar("PP_Close", iRetorno);
   return iRetorno == 0 && iLeitura == 0 ? 0 : 1;
 }
