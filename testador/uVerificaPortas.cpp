@@ -72,8 +72,7 @@ TfrmVerificaPortas::TfrmVerificaPortas(testador::CVerificaPortas& fluxo, QWidget
   setFont(Fonte(false));
   setFixedSize(kAreaCliente);
 
-  Label1 = CriaRotulo("Label1", kTextoLabel1, QRect(8, 8, 492, 26), false);
-  Label1->setWordWrap(true);
+  Label1 = CriaRotulo("Label1", kTextoLabel1, QRect(8, 8, 492, 26), false, true);
   Label2 = CriaRotulo("Label2", kTextoLabel2, QRect(8, 40, 120, 13), false);
   Label3 = CriaRotulo("Label3", kTextoLabel3, QRect(8, 56, 33, 13), true);
   Label8 = CriaRotulo("Label8", kTextoLabel8, QRect(40, 56, 227, 13), false);
@@ -121,12 +120,17 @@ TfrmVerificaPortas::TfrmVerificaPortas(testador::CVerificaPortas& fluxo, QWidget
   }
 }
 
-QLabel* TfrmVerificaPortas::CriaRotulo(const char* pcNome, const char* pcTexto, const QRect& area, bool bNegrito) {
+QLabel* TfrmVerificaPortas::CriaRotulo(const char* pcNome, const char* pcTexto, const QRect& area, bool bNegrito,
+                                       bool bQuebraLinhas) {
   auto* pRotulo = new QLabel(TextoDaJanela(pcTexto), this);
+  pRotulo->setWordWrap(bQuebraLinhas);
   pRotulo->setObjectName(pcNome);
   pRotulo->setFont(Fonte(bNegrito));
   pRotulo->setGeometry(area);
   pRotulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // A one-line label is as wide as its text, as the form's labels size themselves: a face wider than the
+  // form's own must not cut the explanation short.
+  if (!bQuebraLinhas) pRotulo->adjustSize();
   return pRotulo;
 }
 

@@ -29,7 +29,8 @@ class TfrmVerificaPortas : public QWidget {
   QPushButton* btnFechar;
 
  private:
-  QLabel* CriaRotulo(const char* pcNome, const char* pcTexto, const QRect& area, bool bNegrito);
+  QLabel* CriaRotulo(const char* pcNome, const char* pcTexto, const QRect& area, bool bNegrito,
+                     bool bQuebraLinhas = false);
   QPushButton* CriaBotao(const char* pcNome, const char* pcTexto, const QRect& area);
   // A search or an erase holds the window until the PIN pad answers; the cursor says so.
   void ExecutaDemorado(void (testador::CVerificaPortas::*pAcao)());
