@@ -1,8 +1,8 @@
 #include "testador/informacoes_pinpad.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "testador/texto.h"
 
 namespace testador {
 namespace {
@@ -36,12 +36,6 @@ std::string SemBrancos(const char (&acCampo)[N]) {
   if (iInicio == std::string_view::npos) return {};
   sCampo = sCampo.substr(iInicio);
   return std::string(sCampo.substr(0, sCampo.find_last_not_of(' ') + 1));
-}
-
-std::string Maiusculas(std::string sTexto) {
-  std::transform(sTexto.begin(), sTexto.end(), sTexto.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return sTexto;
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "testador/modo_mensagem.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "plataforma/arquivo.h"
 #include "plataforma/caminhos.h"
 #include "testador/biblioteca_objetos.h"
 #include "testador/operacoes_pinpad.h"
+#include "testador/texto.h"
 
 namespace testador {
 namespace {
@@ -29,10 +28,8 @@ std::string ConteudoResultado(int iPorta, const InformacoesPinpad& stInformacoes
 }  // namespace
 
 std::optional<std::string> MensagemDoArgumento(std::string_view sArgumento) {
-  std::string sMaiusculas(sArgumento);
-  std::transform(sMaiusculas.begin(), sMaiusculas.end(), sMaiusculas.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  const std::size_t iOpcao = sMaiusculas.find(kOpcaoMensagem);
+  // Capitals keep every byte in its place, so the text is cut from the argument as typed.
+  const std::size_t iOpcao = Maiusculas(sArgumento).find(kOpcaoMensagem);
   if (iOpcao == std::string::npos) return std::nullopt;
   return std::string(sArgumento.substr(iOpcao + kOpcaoMensagem.size()));
 }

@@ -17,23 +17,23 @@ constexpr char kQuebra[] = "\n";
 
 void CVerificaPortas::btnTestarClick() { m_sMensagens = TestaPortas(); }
 
+int CVerificaPortas::ProcuraOuAvisa(const char* pcSemPinpad, InformacoesPinpad& stInformacoes) {
+  const int iPorta = m_pinpad.ProcuraPinpad(kMensagemTestePinpad, stInformacoes);
+  if (iPorta < 0) m_mensagens.Informar(pcSemPinpad);
+  return iPorta;
+}
+
 void CVerificaPortas::btnProcurarPinPadClick() {
   InformacoesPinpad stInformacoes;
-  const int iPorta = m_pinpad.ProcuraPinpad(kMensagemTestePinpad, stInformacoes);
-  if (iPorta < 0) {
-    m_mensagens.Informar(kSemPinpad);
-    return;
-  }
+  const int iPorta = ProcuraOuAvisa(kSemPinpad, stInformacoes);
+  if (iPorta < 0) return;
   m_mensagens.Informar(kPinpadConectado + std::to_string(iPorta) + kQuebra + stInformacoes.sTexto);
 }
 
 void CVerificaPortas::btnApagaTabelasPinPadClick() {
   InformacoesPinpad stInformacoes;
-  const int iPorta = m_pinpad.ProcuraPinpad(kMensagemTestePinpad, stInformacoes);
-  if (iPorta < 0) {
-    m_mensagens.Informar(kPinpadNaoEncontrado);
-    return;
-  }
+  const int iPorta = ProcuraOuAvisa(kPinpadNaoEncontrado, stInformacoes);
+  if (iPorta < 0) return;
   const bool bApagadas = m_pinpad.ApagaTabelasPinpad(iPorta);
   m_mensagens.Informar(kPinpadEncontrado + std::to_string(iPorta) + kQuebra + stInformacoes.sTexto + kQuebra +
                        (bApagadas ? kTabelasApagadas : kErroApagar));

@@ -28,6 +28,9 @@ class CVerificaPortas {
   const std::string& Mensagens() const { return m_sMensagens; }
 
  private:
+  // The port of the PIN pad the search found, or -1 after the box that says there is none.
+  int ProcuraOuAvisa(const char* pcSemPinpad, InformacoesPinpad& stInformacoes);
+
   VMensagens& m_mensagens;
   CBibliotecaObjetos m_objetos;
   COperacoesPinpad m_pinpad{m_objetos};

@@ -12,6 +12,7 @@
 
 #include "testador/biblioteca_objetos.h"
 #include "testador/informacoes_pinpad.h"
+#include "testador/modo_mensagem.h"
 #include "testador/operacoes_pinpad.h"
 #include "testador/portas.h"
 #include "testador/verifica_portas.h"
@@ -127,6 +128,26 @@ TEST(CodigoFabricante, PrimeiroNomeDaListaQueONomeContem) {
       CasoFabricante{"", 0},
   };
   for (const auto& caso : kCasos) EXPECT_EQ(testador::CodigoFabricante(caso.pcNome), caso.iCodigo) << caso.pcNome;
+}
+
+struct CasoArgumento {
+  const char* pcArgumento;
+  std::optional<std::string> sMensagem;  // nothing: the window opens
+};
+
+TEST(MensagemDoArgumento, OpcaoEmQualquerCaixaTextoComoDigitado) {
+  const std::array kCasos = {
+      CasoArgumento{"/MSG=OLA", "OLA"},
+      CasoArgumento{"/msg=abc", "abc"},
+      CasoArgumento{"/Msg=Caixa 3 livre", "Caixa 3 livre"},
+      CasoArgumento{"/MSG=", ""},
+      CasoArgumento{"x/MSG=a=b", "a=b"},
+      CasoArgumento{"/MSG", std::nullopt},
+      CasoArgumento{"-msg=OLA", std::nullopt},
+      CasoArgumento{"", std::nullopt},
+  };
+  for (const auto& caso : kCasos)
+    EXPECT_EQ(testador::MensagemDoArgumento(caso.pcArgumento), caso.sMensagem) << caso.pcArgumento;
 }
 
 TEST(BibliotecaObjetos, CarregadaUmaVezDescarregadaComOUltimoObjeto) {
