@@ -157,3 +157,17 @@ TEST(ModoMensagemSemPinpad, SemABibliotecaDoPinpadNadaEAchado) {
 
 }  // namespace
 }  // namespace testador_teste
+
+namespace testador_teste {
+namespace {
+
+// The script mode starts without Qt at all: the program itself is linked to none of its libraries, only
+// the window library that it loads to open the window is.
+TEST(ModoMensagemSemQt, OProgramaNaoDependeDoQt) {
+  const std::string sPrograma = LeBytes(VERIFICA_PORTAS);
+  ASSERT_FALSE(sPrograma.empty());
+  EXPECT_EQ(sPrograma.find("libQt6"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace testador_teste
