@@ -18,6 +18,7 @@ done
 # One line per window: target | window title | picture under docs/ | program arguments.
 janelas=(
   "ConfiguraHSPKG|INSTALADOR TEF HOSPEDADO|configura-hspkg.png|"
+  "VerificaPortas|Aplicativo para teste das portas seriais|verifica-portas.png|"
 )
 
 bash "$raiz/scripts/instalar-dependencias.sh" xvfb x11-apps x11-utils imagemagick fonts-dejavu-core
@@ -56,6 +57,8 @@ for janela in "${janelas[@]}"; do
   IFS='|' read -r alvo titulo imagem argumentos <<<"$janela"
   # The program runs from a folder of its own, so whatever it writes beside itself stays out of the build.
   cp "$pasta/bin/$alvo" "$temporaria/$alvo"
+  # Libraries a program loads by name at run time are looked for beside it, as at the store.
+  cp "$pasta/bin/"lib*.so "$temporaria/"
   # shellcheck disable=SC2086  # the arguments are split on purpose
   "$temporaria/$alvo" $argumentos &
   pid_programa=$!
