@@ -17,7 +17,7 @@ etapa() {
   shift
   echo "== $nome =="
   "$@"
-  tempos+=("$(printf '%-44s %5d s' "$nome" $((SECONDS - inicio)))")
+  tempos+=("$(printf '%5d s  %s' $((SECONDS - inicio)) "$nome")")
   echo "== $nome: $((SECONDS - inicio)) s =="
 }
 
