@@ -11,7 +11,7 @@ pacotes=("$@")
   nlohmann-json3-dev
   liburiparser-dev
   libgcrypt20-dev
-  qt6-base-dev
+  qt6-base-dev fonts-dejavu-core
   libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev
