@@ -1,15 +1,21 @@
-# tef_biblioteca_por_nome(<target> NOME <Name> DEF <file.def> MAPA <file.map>)
+# tef_biblioteca_por_nome(<target> NOME <Name> [DEF <file.def>] [MAPA <file.map>])
 # A shared library that hosts load by its Windows name, "<Name>.dll". On Windows that is the file's name,
-# and the module-definition file gives the exported names and ordinals. Elsewhere the platform layer maps
-# the name to lib<name in lower case>.so, and the version script lets out only what it lists.
+# and the module-definition file, when given, sets the exported names and ordinals. Elsewhere the platform
+# layer maps the name to lib<name in lower case>.so, and the version script, when given, lets out only what
+# it lists.
 function(tef_biblioteca_por_nome alvo)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "NOME;DEF;MAPA" "")
   if(WIN32)
     set_target_properties(${alvo} PROPERTIES OUTPUT_NAME ${ARG_NOME} PREFIX "")
-    target_sources(${alvo} PRIVATE ${ARG_DEF})
+    if(ARG_DEF)
+      target_sources(${alvo} PRIVATE ${ARG_DEF})
+    endif()
   else()
     string(TOLOWER ${ARG_NOME} nome_arquivo)
-    set_target_properties(${alvo} PROPERTIES OUTPUT_NAME ${nome_arquivo} LINK_DEPENDS ${ARG_MAPA})
-    target_link_options(${alvo} PRIVATE -Wl,--version-script=${ARG_MAPA} -Wl,--no-undefined)
+    set_target_properties(${alvo} PROPERTIES OUTPUT_NAME ${nome_arquivo})
+    if(ARG_MAPA)
+      set_target_properties(${alvo} PROPERTIES LINK_DEPENDS ${ARG_MAPA})
+      target_link_options(${alvo} PRIVATE -Wl,--version-script=${ARG_MAPA} -Wl,--no-undefined)
+    endif()
   endif()
 endfunction()
