@@ -13,8 +13,9 @@ struct InformacoesPinpad {
   int iFabricante = 0;   // CodigoFabricante of the maker's name
 };
 
-// The general information (index "00") of the PIN pad: maker, model, contactless, firmware, specification,
-// basic application and serial number, each without the blanks around it; the maker in capitals.
+// The general information (index "00") of the PIN pad: maker, model, contactless, firmware, version of the
+// link it speaks, basic application and serial number, each without the blanks around it; the maker in
+// capitals.
 InformacoesPinpad LeInformacoes(const PP_GETINFO_PARAM& stInfo);
 
 // 1 VERIFONE, 2 GERTEC, 3 DIONE, 4 INGENICO, 5 SCHLUMBERGER, 6 AXALTO, 7 HYPERCOM, by the first of these

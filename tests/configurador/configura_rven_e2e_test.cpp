@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "HostPagamento.h"
+#include "tests/comum/processo.h"
 #include "ambiente_configurador.h"
 
-extern char** environ;
 
 namespace {
 
@@ -39,50 +39,15 @@ class ConfiguraRvenE2E : public ::testing::Test {
 
   // Starts the program with these arguments and no display at all (vAmbiente adds variables); its pid.
   pid_t Inicia(const std::vector<std::string>& vArgumentos, const std::vector<std::string>& vAmbiente = {}) {
-    auto bDeFora = [](const std::string& sVariavel) {
-      for (const char* pcFora : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "WINDIR=", "CONFIGURA_RVEN_"})
-        if (sVariavel.rfind(pcFora, 0) == 0) return true;
-      return false;
-    };
-    std::vector<std::string> vVariaveis;
-    for (char** ppc = environ; *ppc != nullptr; ++ppc)
-      if (!bDeFora(*ppc)) vVariaveis.emplace_back(*ppc);
-    vVariaveis.push_back("WINDIR=" + pasta.Windows().string());
+    std::vector<std::string> vVariaveis = teste_processo::Ambiente(
+        {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "WINDIR=", "CONFIGURA_RVEN_"},
+        {"WINDIR=" + pasta.Windows().string()});
     vVariaveis.insert(vVariaveis.end(), vAmbiente.begin(), vAmbiente.end());
-    std::string sPrograma = Programa().string();
-    std::vector<std::string> vTextos = vArgumentos;
-    std::vector<char*> vpcArgumentos{sPrograma.data()};
-    for (auto& s : vTextos) vpcArgumentos.push_back(s.data());
-    vpcArgumentos.push_back(nullptr);
-    std::vector<char*> vpcAmbiente;
-    for (auto& s : vVariaveis) vpcAmbiente.push_back(s.data());
-    vpcAmbiente.push_back(nullptr);
-
-    const pid_t iFilho = fork();
-    if (iFilho == 0) {
-      execve(vpcArgumentos[0], vpcArgumentos.data(), vpcAmbiente.data());
-      _exit(127);
-    }
-    return iFilho;
-  }
-
-  // The exit status, or -1 when the program did not end within the limit (it is then killed).
-  static int Espera(pid_t iFilho, std::chrono::milliseconds tLimite = std::chrono::seconds(20)) {
-    const auto tFim = std::chrono::steady_clock::now() + tLimite;
-    int iStatus = 0;
-    while (waitpid(iFilho, &iStatus, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > tFim) {
-        kill(iFilho, SIGKILL);
-        waitpid(iFilho, &iStatus, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    return teste_processo::Inicia(Programa().string(), vArgumentos, vVariaveis);
   }
 
   int Executa(const std::vector<std::string>& vArgumentos, const std::vector<std::string>& vAmbiente = {}) {
-    return Espera(Inicia(vArgumentos, vAmbiente));
+    return teste_processo::Espera(Inicia(vArgumentos, vAmbiente));
   }
 
   void Responde(std::string sResposta) {
@@ -149,7 +114,7 @@ TEST_F(ConfiguraRvenE2E, ModoPorArgumentosNaoCarregaOsWidgetsDoQt) {
   // While the reply is awaited the request has gone out, so the program is fully started.
   for (int i = 0; i < 200 && host.Pedidos().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const std::string sMapas = LeArquivo("/proc/" + std::to_string(iFilho) + "/maps");
-  EXPECT_EQ(Espera(iFilho), 0);
+  EXPECT_EQ(teste_processo::Espera(iFilho), 0);
   ASSERT_FALSE(host.Pedidos().empty());
   EXPECT_NE(sMapas.find("libQt6Network"), std::string::npos);
   EXPECT_EQ(sMapas.find("libQt6Widgets"), std::string::npos);
@@ -165,7 +130,7 @@ TEST_F(ConfiguraRvenE2E, SemArgumentosAbreAJanelaDaBibliotecaAoLado) {
   for (int i = 0; i < 500 && LeArquivo(pasta.Windows() / "RVEN.INI").empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(LeArquivo(pasta.Windows() / "RVEN.INI"), "[RVENH]\r\nConfigOK=0\r\n");
-  EXPECT_EQ(Espera(iFilho, std::chrono::milliseconds(300)), -1) << "the window stays open until closed";
+  EXPECT_EQ(teste_processo::Espera(iFilho, std::chrono::milliseconds(300)), -1) << "the window stays open until closed";
 }
 
 TEST_F(ConfiguraRvenE2E, SemABibliotecaDaJanelaTerminaCom1) {

@@ -16,10 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "plataforma/relogio.h"
+#include "tests/comum/processo.h"
 #include "tests/testador/auxiliar_testador.h"
 #include "tests/testador/portas_de_teste.h"
 
-extern char** environ;
 
 namespace testador_teste {
 namespace {
@@ -51,35 +51,8 @@ class PastaPrograma {
 // Runs the program with this first argument and no display in its environment; its exit status, or -1
 // when it did not end within 20 s.
 int Executa(const std::filesystem::path& programa, const std::string& sArgumento) {
-  std::vector<std::string> vVariaveis;
-  for (char** ppc = environ; *ppc != nullptr; ++ppc) {
-    const std::string sVariavel = *ppc;
-    if (sVariavel.rfind("DISPLAY=", 0) != 0 && sVariavel.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-        sVariavel.rfind("QT_QPA_PLATFORM=", 0) != 0)
-      vVariaveis.push_back(sVariavel);
-  }
-  std::string sPrograma = programa.string();
-  std::string sArg = sArgumento;
-  std::vector<char*> vpcArgumentos{sPrograma.data(), sArg.data(), nullptr};
-  std::vector<char*> vpcAmbiente;
-  for (auto& s : vVariaveis) vpcAmbiente.push_back(s.data());
-  vpcAmbiente.push_back(nullptr);
-  const pid_t iFilho = fork();
-  if (iFilho == 0) {
-    execve(vpcArgumentos[0], vpcArgumentos.data(), vpcAmbiente.data());
-    _exit(127);
-  }
-  const auto tFim = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  int iStatus = 0;
-  while (waitpid(iFilho, &iStatus, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > tFim) {
-      kill(iFilho, SIGKILL);
-      waitpid(iFilho, &iStatus, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+  return teste_processo::Espera(teste_processo::Inicia(
+      programa.string(), {sArgumento}, teste_processo::Ambiente({"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="})));
 }
 
 std::string LeBytes(const std::filesystem::path& arquivo) {
