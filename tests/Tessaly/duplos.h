@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Comum/Formatacao.h"
 #include "DLL/Tessaly/VGravadorPinpad.h"
 #include "Comum/VPrintDeb.h"
 
@@ -21,15 +22,7 @@ struct LinhaTrace {
   bool operator==(const LinhaTrace&) const = default;
 };
 
-inline std::string Formata(const char* pcFormato, va_list args) {
-  va_list copia;
-  va_copy(copia, args);
-  const int iTam = std::vsnprintf(nullptr, 0, pcFormato, copia);
-  va_end(copia);
-  std::string s(static_cast<std::size_t>(iTam), '\0');
-  std::vsnprintf(s.data(), s.size() + 1, pcFormato, args);
-  return s;
-}
+using comum::Formata;
 
 // Card data that no trace line may ever show: every test's card numbers, tracks, expiry dates, service
 // codes and PIN blocks. Each trace double scans its own lines when it goes away, so every trace the suite
