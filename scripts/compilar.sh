@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the project in a build folder.
-#   scripts/compilar.sh [--sanitizer address|thread] [--bench] [--pasta DIR] [--alvo ALVO]...
+#   scripts/compilar.sh [--sanitizer address|thread] [--bench] [--fuzz] [--pasta DIR] [--alvo ALVO]...
+#   --fuzz  clang build of the fuzz targets (ASan + UBSan + coverage), no unit tests
 #   --alvo builds only that target and what it needs (repeatable); without it, everything.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,14 +9,16 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 pasta="$raiz/build"
 sanitizer=""
 bench=OFF
+fuzz=()
 alvos=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --sanitizer) sanitizer="$2"; shift 2 ;;
     --bench) bench=ON; shift ;;
+    --fuzz) fuzz=(-DTEF_FUZZ=ON -DTEF_TESTES=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++); shift ;;
     --pasta) pasta="$2"; shift 2 ;;
     --alvo) alvos+=("$2"); shift 2 ;;
-    -h|--help) sed -n '2,4p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "opção desconhecida: $1" >&2; exit 2 ;;
   esac
 done
@@ -24,5 +27,5 @@ done
 lancador=()
 if command -v ccache >/dev/null; then lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 
-cmake -S "$raiz" -B "$pasta" -G Ninja -DTEF_SANITIZER="$sanitizer" -DTEF_BENCH="$bench" "${lancador[@]}" >/dev/null
+cmake -S "$raiz" -B "$pasta" -G Ninja -DTEF_SANITIZER="$sanitizer" -DTEF_BENCH="$bench" "${fuzz[@]}" "${lancador[@]}" >/dev/null
 ninja -C "$pasta" "${alvos[@]}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the plain build, then the same tests under
-# AddressSanitizer with UndefinedBehaviorSanitizer, then the threaded code under ThreadSanitizer.
+# AddressSanitizer with UndefinedBehaviorSanitizer, then the threaded code under ThreadSanitizer, then every
+# fuzz target over its seed corpus and for a short while.
 # Each stage prints its wall time at its end.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,6 +44,8 @@ etapa "dependências" bash "$raiz/scripts/instalar-dependencias.sh"
 etapa "compilação normal e testes" etapa_normal
 etapa "AddressSanitizer + UBSan" etapa_asan
 etapa "ThreadSanitizer (código com threads)" etapa_tsan
+# Two and a half minutes of fuzzing in all, shared among the targets.
+etapa "fuzzing (corpus e execução curta)" bash "$raiz/scripts/fuzz.sh" --orcamento 150
 
 echo "== tempo de cada etapa =="
 printf '%s\n' "${tempos[@]}"
