@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the project in a build folder.
 #   scripts/compilar.sh [--sanitizer address|thread] [--bench] [--fuzz] [--pasta DIR] [--alvo ALVO]...
-#   --fuzz  clang build of the fuzz targets (ASan + UBSan + coverage), no unit tests
+#   --fuzz  clang build with ASan + UBSan and the fuzzer's coverage: the tests and the fuzz targets
 #   --alvo builds only that target and what it needs (repeatable); without it, everything.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +15,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --sanitizer) sanitizer="$2"; shift 2 ;;
     --bench) bench=ON; shift ;;
-    --fuzz) fuzz=(-DTEF_FUZZ=ON -DTEF_TESTES=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++); shift ;;
+    --fuzz) fuzz=(-DTEF_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++); shift ;;
     --pasta) pasta="$2"; shift 2 ;;
     --alvo) alvos+=("$2"); shift 2 ;;
     -h|--help) sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;

@@ -6,6 +6,7 @@
 #   --orcamento    instead, the whole run's fuzzing time, shared out among the targets (CI uses this)
 #   --alvo         only that target (folder name under tests/fuzz; repeatable)
 #   --paralelo     targets fuzzed at once (default: the number of cores)
+#   --pasta        build folder (default build-asan, the tests' sanitizer build, which holds the targets)
 # Prints per target the runs, the coverage (edges and features) and the result; an input that crashed,
 # leaked, ran over 1 s or broke a checked property is kept under <build>/achados/<target>/ and named.
 # Ends with 1 when any target failed. The corpus each run grows is kept in <build>/corpus/<target>/.
@@ -16,14 +17,14 @@ segundos=600
 orcamento=""
 alvos=()
 paralelo=$(nproc)
-pasta="$raiz/build-fuzz"
+pasta="$raiz/build-asan"
 while [ $# -gt 0 ]; do
   case "$1" in
     --orcamento) orcamento="$2"; shift 2 ;;
     --alvo) alvos+=("$2"); shift 2 ;;
     --paralelo) paralelo="$2"; shift 2 ;;
     --pasta) pasta="$2"; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     [0-9]*) segundos="$1"; shift ;;
     *) echo "opção desconhecida: $1" >&2; exit 2 ;;
   esac

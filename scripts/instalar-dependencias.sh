@@ -7,6 +7,7 @@ set -euo pipefail
 pacotes=("$@")
 [ ${#pacotes[@]} -gt 0 ] || pacotes=(
   build-essential cmake ninja-build pkg-config
+  clang libclang-rt-14-dev
   libcurl4-openssl-dev ca-certificates curl
   nlohmann-json3-dev
   liburiparser-dev

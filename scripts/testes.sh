@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the plain build, then the same tests under
-# AddressSanitizer with UndefinedBehaviorSanitizer, then the threaded code under ThreadSanitizer, then every
-# fuzz target over its seed corpus and for a short while.
+# AddressSanitizer with UndefinedBehaviorSanitizer (built with clang, together with the fuzz targets), then
+# the threaded code under ThreadSanitizer, then every fuzz target over its seed corpus and for a short while.
 # Each stage prints its wall time at its end.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +28,7 @@ etapa_normal() {
 }
 
 etapa_asan() {
-  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-asan" --sanitizer address
+  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-asan" --fuzz
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$paralelo"
 }
@@ -45,7 +45,7 @@ etapa "compilação normal e testes" etapa_normal
 etapa "AddressSanitizer + UBSan" etapa_asan
 etapa "ThreadSanitizer (código com threads)" etapa_tsan
 # Two and a half minutes of fuzzing in all, shared among the targets.
-etapa "fuzzing (corpus e execução curta)" bash "$raiz/scripts/fuzz.sh" --orcamento 150
+etapa "fuzzing (corpus e execução curta)" bash "$raiz/scripts/fuzz.sh" --pasta "$raiz/build-asan" --orcamento 150
 
 echo "== tempo de cada etapa =="
 printf '%s\n' "${tempos[@]}"
