@@ -77,7 +77,14 @@ std::string Quadro(const std::string& sPayload) {
   return std::string(ac.begin(), ac.begin() + static_cast<long>(iTam));
 }
 
-void Enviar(Linha& l, const std::string& sBytes) { l.dBytes.insert(l.dBytes.end(), sBytes.begin(), sBytes.end()); }
+// The bytes wait here; one real byte on the pseudo-terminal makes the port's wait see them at once (a
+// wake-up with nothing to read would cost the I/O thread a pause). Ler drains those real bytes once the
+// waiting ones are taken.
+void Enviar(Linha& l, const std::string& sBytes) {
+  l.dBytes.insert(l.dBytes.end(), sBytes.begin(), sBytes.end());
+  const char cAviso = 0;
+  g_stOriginais.pEscrever(l.iMestre, &cAviso, 1);
+}
 
 int Abrir(const char* pcCaminho, int iModo, unsigned iPermissoes) {
   const int iDescritor = g_stOriginais.pAbrir(pcCaminho, iModo, iPermissoes);
@@ -96,6 +103,11 @@ long Ler(int iDescritor, void* pDestino, std::size_t iMax) {
       for (; i < iMax && !l.dBytes.empty(); ++i) {
         static_cast<std::uint8_t*>(pDestino)[i] = l.dBytes.front();
         l.dBytes.pop_front();
+      }
+      if (l.dBytes.empty()) {
+        char acAvisos[64];
+        while (g_stOriginais.pLer(iDescritor, acAvisos, sizeof acAvisos) > 0) {
+        }
       }
       return static_cast<long>(i);
     }
@@ -129,7 +141,6 @@ void ChegarResposta(const std::string& sPayload) {
     std::lock_guard trava(l.mutex);
     Enviar(l, Quadro(sPayload));
   }
-  pinvex::SerialDespertar();
   auto& stLink = pinvex::Link();
   TEF_FUZZ_VERIFICA(stLink.sinalChamador.AguardarPor([&] { return !stLink.fila.Vazia(); }, 2000),
                     "a good frame never reached the response queue");
