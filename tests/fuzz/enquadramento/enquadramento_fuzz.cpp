@@ -129,6 +129,8 @@ void IdaEVolta(std::uint8_t cRepeticoes, const std::uint8_t* pDados, std::size_t
   std::uint32_t iTick = 5;
   for (std::uint8_t c : acRuido) pAlimentador->Receber(c, iTick);
   iTick += kPausaLonga;
+  // Good frames among the noise count for the checks of the stream, not here.
+  const std::size_t iBonsNoRuido = pAlimentador->Bons().size();
   const bool bCabe = acRegistro.size() <= pinvex::TAM_MAX_REGISTRO;
   for (std::size_t i = 0; i < iTamQuadro; ++i) {
     const Resultado e = pAlimentador->Receber(pcQuadro[i], iTick);
@@ -141,7 +143,8 @@ void IdaEVolta(std::uint8_t cRepeticoes, const std::uint8_t* pDados, std::size_t
     TEF_FUZZ_VERIFICA(e == (i + 1 == sizeof acCurto ? Resultado::QuadroBom : Resultado::Incompleto),
                       "the frame after the record was not read");
   }
-  const auto& vsBons = pAlimentador->Bons();
+  const std::vector<std::string> vsBons(pAlimentador->Bons().begin() + static_cast<long>(iBonsNoRuido),
+                                       pAlimentador->Bons().end());
   const std::size_t iEsperados = bCabe ? 2 : 1;
   TEF_FUZZ_VERIFICA(vsBons.size() == iEsperados, "wrong number of frames");
   if (bCabe)
