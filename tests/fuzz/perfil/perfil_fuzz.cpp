@@ -72,9 +72,12 @@ std::string Valor(std::string s) {
   return s;
 }
 
-// Whether two section names may be the same one to the service: equal but for the case of ASCII letters,
-// and any two bytes above 0x7F taken as possibly the same letter in two cases.
+// Whether two section names may be the same one to the service: equal but for spaces around them (a name
+// passed in loses them), the case of ASCII letters, and any two bytes above 0x7F taken as possibly the same
+// letter in two cases.
 bool TalvezMesmaSecao(std::string_view a, std::string_view b) {
+  while (!a.empty() && a.front() == ' ') a.remove_prefix(1);
+  while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     const auto ux = static_cast<unsigned char>(x), uy = static_cast<unsigned char>(y);
     return (ux >= 0x80 && uy >= 0x80) || std::tolower(ux) == std::tolower(uy);
@@ -103,12 +106,16 @@ std::vector<std::string> Lista(const char* pcSecao, std::uint32_t iTamanho) {
   return vs;
 }
 
-// Every key of every section, as the service reads them.
+// The keys of the sections, as the service reads them: the first kMaxValores, each read costing a read of
+// the whole file.
+constexpr std::size_t kMaxValores = 64;
 std::map<std::pair<std::string, std::string>, std::string> Valores() {
   std::map<std::pair<std::string, std::string>, std::string> m;
   for (const auto& sSecao : Lista(nullptr, kTamLista))
-    for (const auto& sChave : Lista(sSecao.c_str(), kTamLista))
+    for (const auto& sChave : Lista(sSecao.c_str(), kTamLista)) {
+      if (m.size() == kMaxValores) return m;
       m[{sSecao, sChave}] = plataforma::LerPerfilTexto(sSecao, sChave, "\x01", g_sArquivo);
+    }
   return m;
 }
 
