@@ -180,11 +180,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t iT
   if (cGravacao % 4 >= 2)
     TEF_FUZZ_VERIFICA(plataforma::LerPerfilTexto(sSecao, sChave, "\x01", g_sArquivo) == sValor,
                       "the written value does not read back");
-  const auto mDepois = Valores();
   for (const auto& [chave, sValorAntes] : mAntes) {
     if (TalvezMesmaSecao(chave.first, sSecao)) continue;
-    const auto it = mDepois.find(chave);
-    TEF_FUZZ_VERIFICA(it != mDepois.end() && it->second == sValorAntes, "a key of another section changed");
+    TEF_FUZZ_VERIFICA(plataforma::LerPerfilTexto(chave.first, chave.second, "\x01", g_sArquivo) == sValorAntes,
+                      "a key of another section changed");
   }
   return 0;
 }
