@@ -37,7 +37,6 @@
 #include "DLL/Pinvex/Pinvex.h"
 #include "DLL/Pinvex/Registro.h"
 #include "DLL/Pinvex/Retornos.h"
-#include "DLL/Pinvex/Serial.h"
 #include "plataforma/chamadas_sistema.h"
 #include "tests/fuzz/comum/verificacao.h"
 
@@ -77,14 +76,7 @@ std::string Quadro(const std::string& sPayload) {
   return std::string(ac.begin(), ac.begin() + static_cast<long>(iTam));
 }
 
-// The bytes wait here; one real byte on the pseudo-terminal makes the port's wait see them at once (a
-// wake-up with nothing to read would cost the I/O thread a pause). Ler drains those real bytes once the
-// waiting ones are taken.
-void Enviar(Linha& l, const std::string& sBytes) {
-  l.dBytes.insert(l.dBytes.end(), sBytes.begin(), sBytes.end());
-  const char cAviso = 0;
-  g_stOriginais.pEscrever(l.iMestre, &cAviso, 1);
-}
+void Enviar(Linha& l, const std::string& sBytes) { l.dBytes.insert(l.dBytes.end(), sBytes.begin(), sBytes.end()); }
 
 int Abrir(const char* pcCaminho, int iModo, unsigned iPermissoes) {
   const int iDescritor = g_stOriginais.pAbrir(pcCaminho, iModo, iPermissoes);
@@ -103,11 +95,6 @@ long Ler(int iDescritor, void* pDestino, std::size_t iMax) {
       for (; i < iMax && !l.dBytes.empty(); ++i) {
         static_cast<std::uint8_t*>(pDestino)[i] = l.dBytes.front();
         l.dBytes.pop_front();
-      }
-      if (l.dBytes.empty()) {
-        char acAvisos[64];
-        while (g_stOriginais.pLer(iDescritor, acAvisos, sizeof acAvisos) > 0) {
-        }
       }
       return static_cast<long>(i);
     }
@@ -134,13 +121,10 @@ long Escrever(int iDescritor, const void* pOrigem, std::size_t iTamanho) {
   return g_stOriginais.pEscrever(iDescritor, pOrigem, iTamanho);
 }
 
-// A response of the PIN pad that arrives while nobody waits for it: sent, then waited for in the queue.
-void ChegarResposta(const std::string& sPayload) {
-  auto& l = LinhaFalsa();
-  {
-    std::lock_guard trava(l.mutex);
-    Enviar(l, Quadro(sPayload));
-  }
+// Waits until the I/O thread has queued the next response the PIN pad sent. The PIN pad puts its bytes on
+// the line only while the I/O thread writes to it, and the thread reads them all before it waits on the
+// line again, so a response is always on its way.
+void AguardarNaFila() {
   auto& stLink = pinvex::Link();
   TEF_FUZZ_VERIFICA(stLink.sinalChamador.AguardarPor([&] { return !stLink.fila.Vazia(); }, 2000),
                     "a good frame never reached the response queue");
@@ -351,15 +335,21 @@ void FuzzBloqueante(const Bloqueante& b, const std::uint8_t* pDados, std::size_t
 
 void FuzzConsulta(const Consulta& c, int iParametro, const std::uint8_t* pDados, std::size_t iTam) {
   const auto vsRespostas = Respostas(pDados, iTam, c.pcMnemonico, false);
+  {
+    auto& l = LinhaFalsa();
+    std::lock_guard trava(l.mutex);
+    l.vsAuto = vsRespostas;
+  }
   TEF_FUZZ_VERIFICA(c.fIniciar() == pinvex::RET_OK, "start refused on an idle library");
   bool bEmAndamento = true;
+  std::size_t iTomadas = 0;
   for (const auto& sResposta : vsRespostas) {
-    ChegarResposta(sResposta);
+    AguardarNaFila();
+    ++iTomadas;
     Area saida(kTamSaida);
     Area notificacao(kTamNotificacao);
     const int iRet =
         c.fConsultar(c.bSaida ? saida.pc.get() : nullptr, iParametro, c.bNotificacao ? notificacao.pc.get() : nullptr);
-    TEF_FUZZ_VERIFICA(pinvex::Link().fila.Vazia(), "a poll took more or less than one response");
     if (EhDoMnemonico(sResposta, c.pcMnemonico)) {
       const int iStatus = Numero(sResposta, kPosStatus);
       TEF_FUZZ_VERIFICA(iRet == iStatus, "poll did not return the PIN pad's status");
@@ -380,6 +370,13 @@ void FuzzConsulta(const Consulta& c, int iParametro, const std::uint8_t* pDados,
     TEF_FUZZ_VERIFICA(pinvex::Biblioteca().bComandoEmAndamento == bEmAndamento, "command state after the poll");
     if (!bEmAndamento) break;
   }
+  // The responses after the final one are taken off the queue, as the next command's wait would drop them.
+  std::vector<std::uint8_t> acResto(pinvex::FilaRespostas::TAM_POSICAO);
+  for (; iTomadas < vsRespostas.size(); ++iTomadas) {
+    AguardarNaFila();
+    pinvex::Link().fila.Retirar(acResto.data());
+  }
+  TEF_FUZZ_VERIFICA(pinvex::Link().fila.Vazia(), "more responses queued than the PIN pad sent");
   if (bEmAndamento) TEF_FUZZ_VERIFICA(PP_Abort() == pinvex::RET_OK, "abort not confirmed");
 }
 
