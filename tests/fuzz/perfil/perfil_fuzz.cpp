@@ -86,8 +86,13 @@ bool TalvezMesmaSecao(std::string_view a, std::string_view b) {
 
 // A list read into an area of exactly iTamanho bytes: within it, and ending in two NULs.
 std::vector<std::string> Lista(const char* pcSecao, std::uint32_t iTamanho) {
-  auto pcArea = std::make_unique<char[]>(std::max<std::uint32_t>(iTamanho, 1));
-  const std::uint32_t iRet = plataforma::LerPerfilTexto(pcSecao, nullptr, nullptr, pcArea.get(), iTamanho, g_sArquivo.c_str());
+  // The large area of the snapshots is kept from call to call: a fresh one each time costs more than
+  // the service itself.
+  static std::vector<char> acGrande(kTamLista);
+  std::unique_ptr<char[]> pcPequena;
+  if (iTamanho != kTamLista) pcPequena = std::make_unique<char[]>(std::max<std::uint32_t>(iTamanho, 1));
+  char* const pcArea = iTamanho == kTamLista ? acGrande.data() : pcPequena.get();
+  const std::uint32_t iRet = plataforma::LerPerfilTexto(pcSecao, nullptr, nullptr, pcArea, iTamanho, g_sArquivo.c_str());
   std::vector<std::string> vs;
   if (iTamanho == 0) {
     TEF_FUZZ_VERIFICA(iRet == 0, "a list copied into no area");
@@ -99,21 +104,28 @@ std::vector<std::string> Lista(const char* pcSecao, std::uint32_t iTamanho) {
     TEF_FUZZ_VERIFICA((iRet > 0 && pcArea[iRet - 1] == '\0') || (iRet + 1 < iTamanho && pcArea[iRet + 1] == '\0'),
                       "list without its two NULs");
   for (std::uint32_t i = 0; i < iRet;) {
-    const std::size_t iTam = std::strlen(pcArea.get() + i);
-    vs.emplace_back(pcArea.get() + i, iTam);
+    const std::size_t iTam = std::strlen(pcArea + i);
+    vs.emplace_back(pcArea + i, iTam);
     i += static_cast<std::uint32_t>(iTam) + 1;
   }
   return vs;
 }
 
-// The keys of the sections, as the service reads them: the first kMaxValores, each read costing a read of
-// the whole file.
+// The keys of the sections, as the service reads them: those of the first kMaxSecoes sections, at most
+// kMaxValores, as each list and each value costs a read of the whole file.
+constexpr std::size_t kMaxSecoes = 16;
 constexpr std::size_t kMaxValores = 64;
 std::map<std::pair<std::string, std::string>, std::string> Valores() {
   std::map<std::pair<std::string, std::string>, std::string> m;
-  for (const auto& sSecao : Lista(nullptr, kTamLista))
+  auto vsSecoes = Lista(nullptr, kTamLista);
+  std::sort(vsSecoes.begin(), vsSecoes.end());
+  vsSecoes.erase(std::unique(vsSecoes.begin(), vsSecoes.end()), vsSecoes.end());
+  vsSecoes.resize(std::min(vsSecoes.size(), kMaxSecoes));
+  for (const auto& sSecao : vsSecoes)
     for (const auto& sChave : Lista(sSecao.c_str(), kTamLista)) {
+      // Names with a NUL come out of the list cut in pieces, often the same piece many times.
       if (m.size() == kMaxValores) return m;
+      if (m.count({sSecao, sChave}) != 0) continue;
       m[{sSecao, sChave}] = plataforma::LerPerfilTexto(sSecao, sChave, "\x01", g_sArquivo);
     }
   return m;
