@@ -1,5 +1,6 @@
 // The frames that the PIN pad sends, assembled one byte at a time from any bytes in any order, with pauses
-// on the line; and a record framed by the library read back by the assembly.
+// on the line; and a record framed by the library (and alike by the virtual PIN pad) read back by the
+// assembly.
 //
 // Input: byte 0 picks the form.
 //  - Even: a stream of steps of two bytes (byte, timing). Timing bit 7: the line was quiet for longer than
@@ -18,6 +19,7 @@
 
 #include "DLL/Pinvex/Enquadramento.h"
 #include "DLL/Pinvex/FilaRespostas.h"
+#include "ferramentas/PinpadVirtual/pinpad_virtual.h"
 #include "tests/fuzz/comum/verificacao.h"
 
 namespace {
@@ -120,6 +122,10 @@ void IdaEVolta(std::uint8_t cRepeticoes, const std::uint8_t* pDados, std::size_t
   std::copy(acRegistro.begin(), acRegistro.end(), pcQuadro.get());
   TEF_FUZZ_VERIFICA(pinvex::EnquadrarRegistro(pcQuadro.get(), acRegistro.size()) == iTamQuadro,
                     "frame size is not the record's and four");
+  // The virtual PIN pad frames its responses with code of its own: the same record gives the same bytes.
+  TEF_FUZZ_VERIFICA(pinpadvirtual::Enquadrar(std::string(acRegistro.begin(), acRegistro.end())) ==
+                        std::string(pcQuadro.get(), pcQuadro.get() + iTamQuadro),
+                    "the PIN pad and the library frame a record differently");
   constexpr std::string_view kCurto = "OPN000000";
   std::uint8_t acCurto[kCurto.size() + pinvex::TAM_MOLDURA];
   std::memcpy(acCurto, kCurto.data(), kCurto.size());
