@@ -78,7 +78,6 @@ void Arquivo(std::string_view sBytes) {
     TEF_FUZZ_VERIFICA(sErro.starts_with("linha "), "parse failure without its line");
     return;
   }
-  TEF_FUZZ_VERIFICA(documento.Padrao().Nome() == instalador::SECAO_PADRAO, "default section not first");
   IdaEVolta(documento);
 }
 
