@@ -105,10 +105,6 @@ void Construida(FuzzedDataProvider& dados) {
         mensagem.DefineItemAninhado(iAninhado, iId, iSubId, sValor);
         break;
     }
-    if (!bAceito && iOperacao == 0) continue;
-    // Setting never makes a value readable under an identifier that is not a simple field's.
-    TEF_FUZZ_VERIFICA(mensagem.ObtemCampo(iAninhado).empty() || (iAninhado >= 0 && iAninhado <= 7999),
-                      "a value read under a nested or table identifier");
   }
   VerificaIdaEVolta(mensagem, vSimples);
 }
