@@ -207,7 +207,7 @@ std::optional<std::string> linhaNetscape(const Biscoito& stBiscoito) {
   }
   std::string_view sDominio = stBiscoito.sDominio;
   while (!sDominio.empty() && sDominio.front() == '.') sDominio.remove_prefix(1);
-  if (sDominio.empty()) return std::nullopt;
+  if (sDominio.empty() || (stBiscoito.bSoHost && sDominio.starts_with('#'))) return std::nullopt;
   std::string sLinha = stBiscoito.bHttpOnly ? PREFIXO_HTTPONLY : "";
   if (!stBiscoito.bSoHost) sLinha += '.';
   sLinha += sDominio;

@@ -52,7 +52,9 @@ struct Biscoito {
 };
 
 // The line that loads a cookie into the HTTP client's cookie engine (the tab-separated Netscape form),
-// or nothing when a field holds a tab or a line end and cannot be carried.
+// or nothing when it cannot be carried: a field holds a tab or a line end, or a cookie for its own host
+// only names a domain that begins with "#" (the engine would take the line for a comment, or for the
+// HttpOnly mark of another domain).
 std::optional<std::string> linhaNetscape(const Biscoito& stBiscoito);
 // A cookie as the HTTP client's cookie engine lists it; the times of the record are left to the caller.
 std::optional<Biscoito> biscoitoDeLinhaNetscape(std::string_view sLinha);

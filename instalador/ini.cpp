@@ -353,7 +353,10 @@ bool textoIni(const DocumentoIni& documento, std::string& sTexto, std::string& s
     for (const ChaveIni& chave : secao.Chaves()) {
       if (!EscreveChave(secao, chave, sTexto, sErro)) return false;
     }
-    sTexto += FIM_DE_LINHA;
+    // Comments of a default section without keys (those above a "[DEFAULT]" header) read back as the
+    // comments of what follows them: no empty line after them, so that the text written from what is
+    // read back is this same text.
+    if (!bPadrao || !secao.Chaves().empty()) sTexto += FIM_DE_LINHA;
   }
   EscreveComentarios(documento.vComentariosFinais, sTexto);
   return true;

@@ -2,6 +2,7 @@
 
 #include <gcrypt.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -18,8 +19,9 @@ namespace {
 
 constexpr std::string_view MARCA_ORDEM_BYTES = "\xEF\xBB\xBF";
 constexpr int MAXIMO_SUBSTITUICOES = 99;
-// A value that refers to itself twice doubles at each replacement; past this size no validator can
-// match any more, so the replacing stops instead of filling the memory.
+// A value that refers to itself twice doubles at each replacement, and one that names a long value many
+// times multiplies it at once; past this size no validator can match any more, so a replacement that
+// would make the text longer is not made, instead of filling the memory.
 constexpr std::size_t TAMANHO_MAXIMO_EXPANDIDO = 64 * 1024;
 
 // Two keys: the one in small letters, else (when it gives empty text) the one in capitals.
@@ -44,8 +46,17 @@ bool AchaReferencia(std::string_view sTexto, std::size_t& iPosicao, std::size_t&
   return false;
 }
 
-void SubstituiTodas(std::string& sTexto, std::string_view sDe, std::string_view sPara) {
+// Replaces every sDe; false, with the text unchanged, when the result would pass iMaximo bytes.
+bool SubstituiTodas(std::string& sTexto, std::string_view sDe, std::string_view sPara, std::size_t iMaximo) {
+  std::size_t iOcorrencias = 0;
+  for (auto i = sTexto.find(sDe); i != std::string::npos; i = sTexto.find(sDe, i + sDe.size())) ++iOcorrencias;
+  // sDe holds at least "%(x)s", so the text shrinks by that much per occurrence before it grows.
+  const std::size_t iSemReferencias = sTexto.size() - iOcorrencias * sDe.size();
+  if (sPara.size() > 0 && iOcorrencias > (iMaximo - std::min(iMaximo, iSemReferencias)) / sPara.size()) {
+    return false;
+  }
   std::string sNovo;
+  sNovo.reserve(iSemReferencias + iOcorrencias * sPara.size());
   std::size_t iInicio = 0;
   for (auto i = sTexto.find(sDe); i != std::string::npos; i = sTexto.find(sDe, iInicio)) {
     sNovo.append(sTexto, iInicio, i - iInicio);
@@ -54,6 +65,7 @@ void SubstituiTodas(std::string& sTexto, std::string_view sDe, std::string_view 
   }
   sNovo.append(sTexto, iInicio);
   sTexto = std::move(sNovo);
+  return true;
 }
 
 std::string ValorDaChave(const DocumentoIni& documento, const SecaoIni& secao, const ChaveImplantacao& stChave) {
@@ -85,14 +97,14 @@ std::string digestoMd5(std::string_view sTexto) {
 
 std::string valorExpandido(const DocumentoIni& documento, const SecaoIni& secao, std::string_view sChave) {
   std::string sValor = secao.Valor(sChave);
-  for (int i = 0; i < MAXIMO_SUBSTITUICOES && sValor.size() <= TAMANHO_MAXIMO_EXPANDIDO; ++i) {
+  for (int i = 0; i < MAXIMO_SUBSTITUICOES; ++i) {
     std::size_t iPosicao = 0, iTamanhoNome = 0;
     if (!AchaReferencia(sValor, iPosicao, iTamanhoNome)) break;
     const std::string sNome = sValor.substr(iPosicao + 2, iTamanhoNome);
     const ChaveIni* pReferida = secao.Chave(sNome);
     if (!pReferida) pReferida = documento.Padrao().Chave(sNome);
     if (!pReferida) break;
-    SubstituiTodas(sValor, "%(" + sNome + ")s", pReferida->sValor);
+    if (!SubstituiTodas(sValor, "%(" + sNome + ")s", pReferida->sValor, TAMANHO_MAXIMO_EXPANDIDO)) break;
   }
   return sValor;
 }

@@ -97,6 +97,22 @@ TEST(LinhaNetscape, FormasDoMotorDeBiscoitos) {
   EXPECT_FALSE(linhaNetscape(stTab));
 }
 
+// The engine reads a line that begins with "#" as a comment, or with "#HttpOnly_" as the mark of an
+// HttpOnly cookie: a cookie of its own host whose domain begins so has no line that reads back as it.
+TEST(LinhaNetscape, DominioComCerquilhaSoDoHostNaoTemLinha) {
+  for (const char* pcDominio : {"#x", "#HttpOnly_exemplo.test", ".#x"}) {
+    auto stBiscoito = Exemplo("a", true, false);
+    stBiscoito.sDominio = pcDominio;
+    EXPECT_FALSE(linhaNetscape(stBiscoito)) << pcDominio;
+  }
+  auto stDeDominio = Exemplo("a", false, false);
+  stDeDominio.sDominio = "#x";
+  const auto stVolta = biscoitoDeLinhaNetscape(*linhaNetscape(stDeDominio));
+  ASSERT_TRUE(stVolta);
+  EXPECT_EQ(stVolta->sDominio, "#x");
+  EXPECT_FALSE(stVolta->bSoHost);
+}
+
 TEST(LinhaNetscape, IdaEVolta) {
   for (const auto& stOriginal : {Exemplo("a", true, true), Exemplo("b", false, false)}) {
     const auto stVolta = biscoitoDeLinhaNetscape(*linhaNetscape(stOriginal));

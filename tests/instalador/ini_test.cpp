@@ -141,6 +141,22 @@ TEST(EscritaIni, ComentariosNormalizadosESecaoPadraoSemCabecalho) {
             "# no fim\r\n");
 }
 
+// Comments above a "[DEFAULT]" header that has no keys are kept, and the file written from what is read
+// back is the same file: a second run of a verb leaves the bytes of the first.
+TEST(EscritaIni, ComentariosDaSecaoPadraoSemChavesVoltamIguais) {
+  for (const std::string_view sEntrada : {"# c\n[DEFAULT]\n", "# c\n[DEFAULT]\n[s]\nk=v\n"}) {
+    DocumentoIni documento;
+    std::string sErro, sPrimeiro, sSegundo;
+    ASSERT_TRUE(analisaIni(sEntrada, documento, sErro)) << sErro;
+    ASSERT_TRUE(textoIni(documento, sPrimeiro, sErro)) << sErro;
+    EXPECT_TRUE(sPrimeiro.starts_with("# c\r\n")) << sPrimeiro;
+    DocumentoIni lido;
+    ASSERT_TRUE(analisaIni(sPrimeiro, lido, sErro)) << sErro;
+    ASSERT_TRUE(textoIni(lido, sSegundo, sErro)) << sErro;
+    EXPECT_EQ(sSegundo, sPrimeiro) << sEntrada;
+  }
+}
+
 TEST(EscritaIni, SecaoPadraoVaziaNaoEscrita) {
   DocumentoIni documento;
   documento.Secao("s").Define("k", "v");

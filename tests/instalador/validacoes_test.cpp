@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace instalador {
 namespace {
 
@@ -74,6 +76,19 @@ TEST(Validacao, ReferenciaASiMesmaTemFim) {
   ASSERT_TRUE(analisaIni("[IMPLANTACAO]\nvalidador=%(validador)s%(validador)s\n", documento, sErro));
   // Each replacement doubles the text: the replacing stops long before 99 doublings.
   EXPECT_LE(valorExpandido(documento, *documento.AchaSecao(SECAO_IMPLANTACAO), "validador").size(), 256u * 1024);
+}
+
+// Each replacement is made whole or not at all: one that would make the text pass 64 KiB (here 2000
+// copies of a value of 1000 bytes) leaves it as it was, instead of taking the memory that the copies
+// would need.
+TEST(Validacao, ReferenciasAUmValorLongoNaoMultiplicamOTexto) {
+  std::string sReferencias;
+  for (int i = 0; i < 2000; ++i) sReferencias += "%(longo)s";
+  DocumentoIni documento;
+  std::string sErro;
+  ASSERT_TRUE(analisaIni("[IMPLANTACAO]\nlongo=" + std::string(1000, 'x') + "\nvalidador=" + sReferencias + "\n",
+                         documento, sErro));
+  EXPECT_EQ(valorExpandido(documento, *documento.AchaSecao(SECAO_IMPLANTACAO), "validador"), sReferencias);
 }
 
 }  // namespace
