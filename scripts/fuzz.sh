@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz and runs each of them: first over its seed corpus, input by input
 # (a known input that crashes again fails at once), then fuzzing for a while, several targets at a time.
-#   scripts/fuzz.sh [SECONDS] [--orcamento SECONDS] [--alvo NAME]... [--paralelo N] [--pasta DIR]
+#   scripts/fuzz.sh [SECONDS] [--orcamento SECONDS] [--alvo NAME]... [--paralelo N] [--limite S] [--pasta DIR]
 #   SECONDS        fuzzing time of each target (default 600)
 #   --orcamento    instead, the whole run's fuzzing time, shared out among the targets (CI uses this)
 #   --alvo         only that target (folder name under tests/fuzz; repeatable)
 #   --paralelo     targets fuzzed at once (default: the number of cores)
+#   --limite       seconds one input may take before it counts as a hang (default 1)
 #   --pasta        build folder (default build-asan, the tests' sanitizer build, which holds the targets)
 # Prints per target the runs, the coverage (edges and features) and the result; an input that crashed,
-# leaked, ran over 1 s or broke a checked property is kept under <build>/achados/<target>/ and named.
+# leaked, ran over the limit or broke a checked property is kept under <build>/achados/<target>/ and named.
 # Ends with 1 when any target failed. The corpus each run grows is kept in <build>/corpus/<target>/.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,14 +18,16 @@ segundos=600
 orcamento=""
 alvos=()
 paralelo=$(nproc)
+limite=1
 pasta="$raiz/build-asan"
 while [ $# -gt 0 ]; do
   case "$1" in
     --orcamento) orcamento="$2"; shift 2 ;;
     --alvo) alvos+=("$2"); shift 2 ;;
     --paralelo) paralelo="$2"; shift 2 ;;
+    --limite) limite="$2"; shift 2 ;;
     --pasta) pasta="$2"; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     [0-9]*) segundos="$1"; shift ;;
     *) echo "opção desconhecida: $1" >&2; exit 2 ;;
   esac
@@ -56,7 +59,7 @@ falhou=0
 for a in "${alvos[@]}"; do
   sementes=("$raiz/tests/fuzz/$a/corpus"/*)
   [ -e "${sementes[0]}" ] || continue
-  if ! "$pasta/fuzz/fuzz_$a" -timeout=1 "${sementes[@]}" >"$pasta/fuzz/$a.corpus.log" 2>&1; then
+  if ! "$pasta/fuzz/fuzz_$a" -timeout="$limite" "${sementes[@]}" >"$pasta/fuzz/$a.corpus.log" 2>&1; then
     echo "FALHA no corpus de $a:" >&2
     tail -n 40 "$pasta/fuzz/$a.corpus.log" >&2
     falhou=1
@@ -69,12 +72,12 @@ fuzzar() {
   local a=$1 dict=() trabalho="$pasta/corpus/$1" achados="$pasta/achados/$1/"
   mkdir -p "$trabalho" "$achados"
   [ -f "$raiz/tests/fuzz/$a/$a.dict" ] && dict=(-dict="$raiz/tests/fuzz/$a/$a.dict")
-  "$pasta/fuzz/fuzz_$a" -max_total_time="$segundos" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$pasta/fuzz/fuzz_$a" -max_total_time="$segundos" -timeout="$limite" -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$achados" "${dict[@]}" "$trabalho" "$raiz/tests/fuzz/$a/corpus" \
     >"$pasta/fuzz/$a.log" 2>&1
 }
 export -f fuzzar
-export pasta raiz segundos
+export pasta raiz segundos limite
 echo "fuzzing ${#alvos[@]} alvos, $segundos s cada, $paralelo por vez" >&2
 printf '%s\n' "${alvos[@]}" | xargs -P "$paralelo" -I{} bash -c 'fuzzar {} || true'
 

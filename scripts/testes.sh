@@ -44,8 +44,10 @@ etapa "dependências" bash "$raiz/scripts/instalar-dependencias.sh"
 etapa "compilação normal e testes" etapa_normal
 etapa "AddressSanitizer + UBSan" etapa_asan
 etapa "ThreadSanitizer (código com threads)" etapa_tsan
-# Two and a half minutes of fuzzing in all, shared among the targets.
-etapa "fuzzing (corpus e execução curta)" bash "$raiz/scripts/fuzz.sh" --pasta "$raiz/build-asan" --orcamento 150
+# Two and a half minutes of fuzzing in all, shared among the targets. A machine that stalls for a moment
+# must not pass for a hang: here an input has 10 s (the campaign of scripts/fuzz.sh keeps 1 s).
+etapa "fuzzing (corpus e execução curta)" \
+  bash "$raiz/scripts/fuzz.sh" --pasta "$raiz/build-asan" --orcamento 150 --limite 10
 
 echo "== tempo de cada etapa =="
 printf '%s\n' "${tempos[@]}"

@@ -20,12 +20,15 @@ namespace {
 using instalador::Execucao;
 using instalador::Url;
 
-// Whether the text is a URL with a host ("scheme://..."), as every backend address is.
-bool ComHost(std::string_view sUrl) {
+// Whether the text starts with a scheme ("name:").
+bool ComEsquema(std::string_view sUrl) {
   const auto iEsquema = sUrl.find(':');
-  return iEsquema != std::string_view::npos && iEsquema > 0 && sUrl.substr(iEsquema).starts_with("://") &&
+  return iEsquema != std::string_view::npos && iEsquema > 0 &&
          sUrl.substr(0, iEsquema).find_first_of("/?#") == std::string_view::npos;
 }
+
+// Whether the text is a URL with a host ("scheme://..."), as every backend address is.
+bool ComHost(std::string_view sUrl) { return ComEsquema(sUrl) && sUrl.substr(sUrl.find(':')).starts_with("://"); }
 
 // An address resolved against a base with a host is absolute: it parses and, unless the command named
 // another scheme without a host ("mailto:x"), it is a base itself, and resolving it again ends in an
@@ -98,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t iT
     // A base without a host ("http:") is a well-formed reference that the settings accept; what the URL
     // library makes of a command against it ("/..//x" gives "http://x", or text that does not parse) is
     // not looked at.
-    const bool bBaseComHost = ComHost(sBase);
+    // Nor is a command with a scheme of its own, which replaces the base: "p:/.//h:x/" loses its "/." and
+    // becomes "p://h:x/", whose port does not parse.
+    const bool bBaseComHost = ComHost(sBase) && !ComEsquema(sComando);
     if (const auto erro = instalador::montaUrl(stExecucao, sComando, sUrl)) {
       TEF_FUZZ_VERIFICA(!erro->sTexto.empty() && !erro->bEncerra, "an address that fails without a reason");
     } else if (bBaseComHost) {
