@@ -218,8 +218,11 @@ long PortaSerial::Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho) {
 
 bool PortaSerial::AguardarLeitura(std::uint32_t iMs) {
   auto& stEstado = *m_pEstado;
+  const bool bJaDesligada = stEstado.bDesligada;
   stEstado.ConcluirEspera(false);
   stEstado.IniciarEspera();
+  // The line hung up just now (the read could not even start): this wait ends with it.
+  if (stEstado.bDesligada && !bJaDesligada) return false;
   bool bPronto = stEstado.bTemAntecipado;
   if (!bPronto) {
     // A line that hung up has nothing to wait for but the wake-up.
