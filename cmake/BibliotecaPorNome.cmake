@@ -11,8 +11,10 @@ function(tef_biblioteca_por_nome alvo)
     if(ARG_DEF)
       target_sources(${alvo} PRIVATE ${ARG_DEF})
     endif()
-    # __stdcall names leave the library undecorated ("PP_Open", not "PP_Open@4"), as hosts ask for them.
-    target_link_options(${alvo} PRIVATE -Wl,--kill-at)
+    # __stdcall names leave the library undecorated ("PP_Open", not "PP_Open@4"), as hosts ask for them;
+    # the .def names them undecorated on purpose, so the linker matches them to the decorated symbols
+    # without a warning for each.
+    target_link_options(${alvo} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
   else()
     string(TOLOWER ${ARG_NOME} nome_arquivo)
     set_target_properties(${alvo} PROPERTIES OUTPUT_NAME ${nome_arquivo})

@@ -9,7 +9,7 @@ set -euo pipefail
 # (the i386 architecture is added for it).
 pacotes_windows=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libgcrypt-mingw-w64-dev googletest
-  wine64 qemu-user-static wine32:i386 zip
+  wine64 qemu-user-static wine32:i386 wine32-preloader:i386 zip
 )
 
 pacotes=("$@")

@@ -44,5 +44,8 @@ etapa "compilação normal e testes" etapa_normal
 etapa "AddressSanitizer + UBSan" etapa_asan
 etapa "ThreadSanitizer (código com threads)" etapa_tsan
 
+# Windows: the same sources cross-built with MinGW-w64, tested under Wine (scripts/testes-windows.sh).
+etapa "Windows (MinGW-w64, Wine)" bash "$raiz/scripts/testes-windows.sh"
+
 echo "== tempo de cada etapa =="
 printf '%s\n' "${tempos[@]}"
