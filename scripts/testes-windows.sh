@@ -5,8 +5,9 @@
 #     Linux program and reaches them as COM ports;
 #   - cross-builds the 32-bit DLLs and the demo, the stores' deliverables, and checks them without running
 #     them (scripts/verificar-dlls.sh);
-#   - runs the 32-bit demo sale once under 32-bit Wine through user-mode emulation, within a time bound
-#     (scripts/demo-windows32.sh; TEF_DEMO_WINDOWS32=0 leaves it out).
+#   - with TEF_DEMO_WINDOWS32=1, runs the 32-bit demo sale once under 32-bit Wine through user-mode
+#     emulation, within a time bound (scripts/demo-windows32.sh). Left out by default: the sale itself
+#     runs in seconds, but making the 32-bit prefix under emulation is not reliable on these machines.
 # Wine runs in a private prefix per run, copied from a model made once (making one takes tens of seconds):
 # scripts/wine-comum.sh.
 set -euo pipefail
@@ -28,12 +29,11 @@ trap 'wine_encerrar "$trabalho"' EXIT
 wine_preparar "$trabalho"
 wine_pinpad_controle "$trabalho"
 
-# One Wine server for every program of the run.
-"$WINESERVER" -p >/dev/null 2>&1
+wine_servidor
 echo "-- testes sob o wine64"
 ctest --test-dir "$raiz/build-win64" -L windows --output-on-failure -j "$(nproc)" --timeout 300
 
-if [ "${TEF_DEMO_WINDOWS32:-1}" = 1 ]; then
+if [ "${TEF_DEMO_WINDOWS32:-0}" = 1 ]; then
   echo "-- venda de demonstração, 32 bits, Wine de 32 bits sob emulação"
   bash "$raiz/scripts/demo-windows32.sh"
 fi

@@ -6,6 +6,7 @@
 #   wine_preparar "$trabalho" [32]       # WINEPREFIX=$trabalho/prefixo, COM1..COM32 -> $trabalho/portas/COMn;
 #                                        # 32: a 32-bit prefix, for 32-bit Wine under emulation
 #   wine_pinpad_controle "$trabalho"     # PinpadVirtual --controle; exports PINPAD_VIRTUAL_CONTROLE
+#   wine_servidor                        # one Wine server and Wine's own services for the whole run
 #   wine_encerrar "$trabalho"            # stops Wine and the PIN pad of the run, removes $trabalho
 # shellcheck shell=bash
 
@@ -61,6 +62,14 @@ wine_pinpad_controle() {
   read -r -t 30 linha < "$trabalho/pinpad.saida"
   export PINPAD_VIRTUAL_CONTROLE=${linha##*:}
   echo "-- $linha"
+}
+
+wine_servidor() {
+  "$WINESERVER" -p >/dev/null 2>&1
+  # The first Wine program starts Wine's own services (services.exe, plugplay, winedevice...), which live
+  # as long as the server and keep the standard output they were born with. Started here, that is
+  # /dev/null, not the pipe of a test whose end ctest waits for.
+  "$WINE64" cmd.exe /c exit >/dev/null 2>&1 || true
 }
 
 wine_encerrar() {

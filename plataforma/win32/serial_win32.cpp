@@ -3,20 +3,24 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 
 namespace plataforma {
 
 // The I/O thread's wait for a byte is a read of one byte kept pending on the port (overlapped), waited for
 // together with the wake-up event: the system wakes the thread when a byte arrives, so an idle port costs
-// no processor time. The byte that read takes is handed out first by the next Ler. The port's timeouts
-// make every other read ask only for the bytes already waiting, so Ler never waits.
+// no processor time. Every other read asks only for the bytes already waiting, so Ler never waits, and
+// takes them all at once into a buffer of the port: a caller that reads byte by byte costs one system
+// call per burst, not per byte.
 struct PortaSerial::Estado {
   HANDLE hPorta = INVALID_HANDLE_VALUE;
   HANDLE hDespertar = nullptr;   // auto-reset event set by Despertar
   OVERLAPPED stEspera{};         // the pending one-byte read; its event is manual-reset
   bool bEsperaPendente = false;  // the port's user thread alone touches the fields from here on
-  bool bTemAntecipado = false;   // cAntecipado holds a byte that the pending read took
-  std::uint8_t cAntecipado = 0;
+  std::uint8_t cAntecipado = 0;  // where the pending one-byte read puts its byte
+  std::array<std::uint8_t, 4096> acRecebidos{};  // bytes taken from the driver, not yet handed out
+  std::size_t iInicio = 0;       // acRecebidos[iInicio, iFim) are waiting
+  std::size_t iFim = 0;
   OVERLAPPED stTransferencia{};  // reads of waiting bytes and writes, each finished before the call returns
   bool bDesligada = false;
 
@@ -26,6 +30,9 @@ struct PortaSerial::Estado {
   void IniciarEspera();
   // How many bytes are waiting in the driver, or -1 when the port failed.
   long BytesEsperando();
+  // Moves the bytes waiting in the driver into the buffer, when it is empty.
+  void Encher();
+  bool TemBytes() const { return iInicio < iFim; }
 
   ~Estado() {
     if (hPorta != INVALID_HANDLE_VALUE) {
@@ -144,7 +151,11 @@ void PortaSerial::Estado::ConcluirEspera(bool bEsperar) {
   DWORD iLidos = 0;
   if (GetOverlappedResult(hPorta, &stEspera, &iLidos, bEsperar ? TRUE : FALSE)) {
     bEsperaPendente = false;
-    bTemAntecipado = iLidos == 1;
+    if (iLidos == 1) {
+      acRecebidos[0] = cAntecipado;
+      iInicio = 0;
+      iFim = 1;
+    }
     return;
   }
   const DWORD iErro = GetLastError();
@@ -154,7 +165,7 @@ void PortaSerial::Estado::ConcluirEspera(bool bEsperar) {
 }
 
 void PortaSerial::Estado::IniciarEspera() {
-  if (bEsperaPendente || bTemAntecipado || bDesligada) return;
+  if (bEsperaPendente || TemBytes() || bDesligada) return;
   ResetEvent(stEspera.hEvent);
   if (ReadFile(hPorta, &cAntecipado, 1, nullptr, &stEspera) || GetLastError() == ERROR_IO_PENDING) {
     bEsperaPendente = true;
@@ -171,37 +182,44 @@ long PortaSerial::Estado::BytesEsperando() {
   return static_cast<long>(stSituacao.cbInQue);
 }
 
+void PortaSerial::Estado::Encher() {
+  // While the one-byte read is still pending nothing has arrived: it takes the first byte that does.
+  ConcluirEspera(false);
+  if (bEsperaPendente || bDesligada) return;
+  if (!TemBytes()) iInicio = iFim = 0;
+  const long iEsperando = BytesEsperando();
+  const DWORD iPedir =
+      static_cast<DWORD>(std::min<std::size_t>(iEsperando > 0 ? static_cast<std::size_t>(iEsperando) : 0,
+                                               acRecebidos.size() - iFim));
+  if (iPedir == 0) return;
+  DWORD iAgora = 0;
+  ResetEvent(stTransferencia.hEvent);
+  if (!ReadFile(hPorta, acRecebidos.data() + iFim, iPedir, nullptr, &stTransferencia) &&
+      GetLastError() != ERROR_IO_PENDING) {
+    if (ErroDeDesligamento(GetLastError())) bDesligada = true;
+    return;
+  }
+  if (!GetOverlappedResult(hPorta, &stTransferencia, &iAgora, TRUE) && ErroDeDesligamento(GetLastError()))
+    bDesligada = true;
+  iFim += iAgora;
+}
+
 long PortaSerial::Ler(std::uint8_t* pDestino, std::size_t iMax) {
   auto& stEstado = *m_pEstado;
-  stEstado.ConcluirEspera(false);
-  // While the one-byte read is still pending nothing has arrived: it takes the first byte that does.
-  if (stEstado.bEsperaPendente || iMax == 0) return 0;
-  std::size_t iLidos = 0;
-  if (stEstado.bTemAntecipado) {
-    pDestino[iLidos++] = stEstado.cAntecipado;
-    stEstado.bTemAntecipado = false;
-  }
-  if (stEstado.bDesligada) return static_cast<long>(iLidos);
-  const long iEsperando = stEstado.BytesEsperando();
-  if (iEsperando < 0) return iLidos > 0 ? static_cast<long>(iLidos) : -1;
-  const DWORD iPedir = static_cast<DWORD>(std::min<std::size_t>(static_cast<std::size_t>(iEsperando), iMax - iLidos));
-  if (iPedir == 0) return static_cast<long>(iLidos);
-  DWORD iAgora = 0;
-  ResetEvent(stEstado.stTransferencia.hEvent);
-  if (!ReadFile(stEstado.hPorta, pDestino + iLidos, iPedir, nullptr, &stEstado.stTransferencia) &&
-      GetLastError() != ERROR_IO_PENDING) {
-    if (ErroDeDesligamento(GetLastError())) stEstado.bDesligada = true;
-    return static_cast<long>(iLidos);
-  }
-  if (!GetOverlappedResult(stEstado.hPorta, &stEstado.stTransferencia, &iAgora, TRUE) &&
-      ErroDeDesligamento(GetLastError()))
-    stEstado.bDesligada = true;
-  return static_cast<long>(iLidos + iAgora);
+  if (iMax == 0) return 0;
+  if (!stEstado.TemBytes()) stEstado.Encher();
+  const std::size_t iCopiar = std::min(iMax, stEstado.iFim - stEstado.iInicio);
+  std::copy_n(stEstado.acRecebidos.data() + stEstado.iInicio, iCopiar, pDestino);
+  stEstado.iInicio += iCopiar;
+  return static_cast<long>(iCopiar);
 }
 
 long PortaSerial::Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho) {
   auto& stEstado = *m_pEstado;
   if (iTamanho == 0) return 0;
+  // A line that hung up takes nothing: the failure comes at once, not after the write's time limit.
+  stEstado.ConcluirEspera(false);
+  if (stEstado.bDesligada) return -1;
   // The port's write time limit (2000 ms plus 100 ms per byte) ends a write that the line does not take.
   DWORD iEscritos = 0;
   ResetEvent(stEstado.stTransferencia.hEvent);
@@ -223,7 +241,7 @@ bool PortaSerial::AguardarLeitura(std::uint32_t iMs) {
   stEstado.IniciarEspera();
   // The line hung up just now (the read could not even start): this wait ends with it.
   if (stEstado.bDesligada && !bJaDesligada) return false;
-  bool bPronto = stEstado.bTemAntecipado;
+  bool bPronto = stEstado.TemBytes();
   if (!bPronto) {
     // A line that hung up has nothing to wait for but the wake-up.
     HANDLE ahEventos[2] = {stEstado.hDespertar, stEstado.stEspera.hEvent};
@@ -232,7 +250,7 @@ bool PortaSerial::AguardarLeitura(std::uint32_t iMs) {
         WaitForMultipleObjects(iQuantos, ahEventos, FALSE, iMs == ESPERA_SEM_LIMITE ? INFINITE : iMs);
     if (iResultado == WAIT_OBJECT_0 + 1) {
       stEstado.ConcluirEspera(true);
-      bPronto = stEstado.bTemAntecipado;
+      bPronto = stEstado.TemBytes();
     }
   }
   // A wake-up that came with the byte is spent with it, as one wait ends for both.
