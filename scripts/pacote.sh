@@ -25,6 +25,8 @@ pasta=$montagem/tef-loja-windows32-$versao
 mkdir -p "$pasta/include/DLL/Tessaly" "$pasta/include/DLL/Pinvex" "$pasta/include/Comum" "$pasta/include/plataforma" \
   "$pasta/def"
 cp "$raiz/build-win32/bin/Pinvex.dll" "$raiz/build-win32/bin/Tessaly.dll" "$pasta/"
+# The build keeps its debugging information; the stores get the code alone.
+i686-w64-mingw32-strip --strip-debug "$pasta/Pinvex.dll" "$pasta/Tessaly.dll"
 cp "$raiz"/DLL/Tessaly/{Tessaly.h,VTessaly.h,RegistrosTessaly.h,VGravadorPinpad.h,FuncoesPinvex.h} "$pasta/include/DLL/Tessaly/"
 cp "$raiz/DLL/Pinvex/Pinvex.h" "$pasta/include/DLL/Pinvex/"
 cp "$raiz/Comum/VPrintDeb.h" "$pasta/include/Comum/"
