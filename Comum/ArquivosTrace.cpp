@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "plataforma/arquivo.h"
 #include "plataforma/caminhos.h"
 
 namespace fs = std::filesystem;
@@ -60,7 +61,7 @@ std::string NomeNumerado(const std::string& sBase, int iNumero) {
 bool Existe(const std::string& sNome) {
   if (sNome.empty()) return false;
   std::error_code ec;
-  return fs::exists(fs::path(plataforma::CaminhoNativo(sNome)), ec);
+  return fs::exists(plataforma::CaminhoDoSistema(plataforma::CaminhoNativo(sNome)), ec);
 }
 
 int NumeroEmUso(const std::string& sBase) {
@@ -77,7 +78,7 @@ int ProximoNumeroLivre(const std::string& sBase, int iAtual) {
 }
 
 void ApagaAntigos(const std::string& sPasta, const std::string& sPrefixo, std::int64_t iLimiteMs) {
-  const fs::path caminhoPasta(plataforma::CaminhoNativo(sPasta));
+  const fs::path caminhoPasta = plataforma::CaminhoDoSistema(plataforma::CaminhoNativo(sPasta));
   const auto limite = std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(iLimiteMs));
   for (std::string_view sExtensao : kMascarasLimpeza) {
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include "Comum/FluxoTrace.h"
 #include "Comum/Formatacao.h"
 #include "Comum/MascaraTrace.h"
+#include "plataforma/arquivo.h"
 #include "plataforma/caminhos.h"
 #include "plataforma/relogio.h"
 
@@ -65,7 +66,7 @@ void FechaArquivo(std::FILE*& pArquivo) {
 }
 
 std::FILE* AbreParaAcrescentar(const std::string& sNome) {
-  return std::fopen(plataforma::CaminhoNativo(sNome).c_str(), "ab");
+  return plataforma::AbrirArquivo(plataforma::CaminhoNativo(sNome), "ab");
 }
 
 }  // namespace

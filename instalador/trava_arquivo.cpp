@@ -1,10 +1,9 @@
 #include "instalador/trava_arquivo.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
+#include "plataforma/arquivo.h"
 #include "plataforma/erro_sistema.h"
 
 namespace instalador {
@@ -16,14 +15,14 @@ std::optional<std::string> TravaArquivo::Toma(const std::string& sCaminho, std::
   duration<double, std::micro> tPausa(100);
   const duration<double, std::micro> tPausaMaxima = milliseconds(100);
   for (;;) {
-    // "x": the file is created here or the call fails; the lock file stays empty.
-    if (std::FILE* pArquivo = std::fopen(sCaminho.c_str(), "wx")) {
-      std::fclose(pArquivo);
+    // The file is created here or not at all; the lock file stays empty.
+    int iErro = 0;
+    const auto eCriacao = plataforma::CriarArquivoExclusivo(sCaminho, iErro);
+    if (eCriacao == plataforma::CriacaoExclusiva::Criado) {
       m_sCaminho = sCaminho;
       return std::nullopt;
     }
-    const int iErro = errno;
-    if (iErro != EEXIST) return plataforma::TextoErroSistema(iErro);
+    if (eCriacao == plataforma::CriacaoExclusiva::Erro) return plataforma::TextoErroSistema(iErro);
     if (steady_clock::now() - tInicio >= tLimite) {
       return "file locked for too long; giving up: " + plataforma::TextoErroSistema(iErro);
     }
@@ -35,7 +34,7 @@ std::optional<std::string> TravaArquivo::Toma(const std::string& sCaminho, std::
 void TravaArquivo::Libera() {
   if (m_sCaminho.empty()) return;
   std::error_code erro;
-  std::filesystem::remove(m_sCaminho, erro);
+  std::filesystem::remove(plataforma::CaminhoDoSistema(m_sCaminho), erro);
   m_sCaminho.clear();
 }
 

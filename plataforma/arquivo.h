@@ -1,10 +1,32 @@
 // Whole files: read at once, and replaced in one step so that no reader ever sees half of a write.
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace plataforma {
+
+// Paths are held as text in the stores' code page (Windows-1252: a folder named "Instalação" comes from an
+// ini file that way). This is where such a text becomes the path the system's file functions take: made
+// wide from Windows-1252 on Windows, where std::filesystem and the C runtime would otherwise each read the
+// bytes in a code page of their own; the bytes as they are elsewhere. Every file this system opens by a
+// path it holds goes through here.
+std::filesystem::path CaminhoDoSistema(std::string_view sCaminho);
+
+// The path of the system as text in the stores' code page: the way back of CaminhoDoSistema.
+std::string TextoDoCaminho(const std::filesystem::path& caminho);
+
+// std::fopen of the path through CaminhoDoSistema; null with the C library's errno on failure.
+std::FILE* AbrirArquivo(const std::string& sCaminho, const char* pcModo);
+
+enum class CriacaoExclusiva { Criado, JaExiste, Erro };
+
+// Creates the file, empty, only if nothing of that name exists, in one step that two processes cannot
+// both win (a lock between processes). Erro: the system's error code in iErro (its text comes from
+// TextoErroSistema).
+CriacaoExclusiva CriarArquivoExclusivo(const std::string& sCaminho, int& iErro);
 
 enum class LeituraArquivo { Lido, NaoExiste, Erro };
 

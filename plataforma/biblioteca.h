@@ -1,6 +1,7 @@
 // Shared libraries loaded at run time, named as Windows names them.
 //
-// On Windows the name goes to LoadLibrary as it is. Elsewhere a name "Xyz.dll", with or without a folder
+// On Windows the name goes to LoadLibrary as it is; a name without a folder is looked for beside the
+// program and in the system's folders, not in the current directory. Elsewhere a name "Xyz.dll", with or without a folder
 // in front, is the file "libxyz.so" (stem in lower case) in that folder; a name without a folder is looked
 // for first in the running program's folder, then where the system's loader looks. Any other name (a path
 // of a ".so" file) is used as it is. Backslashes in the name are read as slashes.
@@ -37,6 +38,28 @@ class BibliotecaDinamica {
   explicit BibliotecaDinamica(void* pHandle);
   void* m_pHandle;
 };
+
+// Keeps the library that holds a given address loaded while the object lives. A library that runs a
+// thread of its own holds one while the thread runs, so that a host that unloads it without stopping the
+// thread first never unmaps the code the thread runs. On Windows an unload runs the library's static
+// destructors under the loader's lock, which an ending thread needs too: they cannot wait for the thread,
+// so the library stays loaded until the thread has been stopped (or the process ends). Elsewhere the
+// unload's destructors can stop and wait for the thread, and nothing is held.
+class ModuloRetido {
+ public:
+  explicit ModuloRetido(const void* pEndereco);
+  ~ModuloRetido();
+  ModuloRetido(const ModuloRetido&) = delete;
+  ModuloRetido& operator=(const ModuloRetido&) = delete;
+
+ private:
+  void* m_pHandle = nullptr;
+};
+
+// True while a library's static objects are destroyed because the process is ending. On Windows its other
+// threads are gone by then, and waiting for one of them, or unloading a library, is not allowed; elsewhere
+// always false, as the exit runs the destructors while the threads still run.
+bool ProcessoEncerrando();
 
 // Full path of the program or shared library that holds the given address (the module of the caller
 // when given the address of one of its own functions), or empty when it cannot be told.

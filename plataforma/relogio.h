@@ -12,6 +12,9 @@ std::uint32_t TickMs();
 // Suspends the calling thread for at least iMs milliseconds.
 void Dormir(std::uint32_t iMs);
 
+// Processor time that the whole process (all its threads) has used so far, in microseconds.
+std::uint64_t TempoDeProcessadorUs();
+
 // Identifier of the running process.
 std::uint32_t IdProcesso();
 

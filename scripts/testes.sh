@@ -49,5 +49,8 @@ etapa "ThreadSanitizer (código com threads)" etapa_tsan
 etapa "fuzzing (corpus e execução curta)" \
   bash "$raiz/scripts/fuzz.sh" --pasta "$raiz/build-asan" --orcamento 150 --limite 10
 
+# Windows: the same sources cross-built with MinGW-w64, tested under Wine (scripts/testes-windows.sh).
+etapa "Windows (MinGW-w64, Wine)" bash "$raiz/scripts/testes-windows.sh"
+
 echo "== tempo de cada etapa =="
 printf '%s\n' "${tempos[@]}"

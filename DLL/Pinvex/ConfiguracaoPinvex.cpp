@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "plataforma/arquivo.h"
 #include "plataforma/biblioteca.h"
 #include "plataforma/perfil.h"
 
@@ -23,7 +24,7 @@ constexpr std::uint32_t FINISH_CHIP_MAXIMO_S = 60;
 
 bool ArquivoExiste(const std::string& sCaminho) {
   std::error_code erro;
-  return std::filesystem::is_regular_file(sCaminho, erro);
+  return std::filesystem::is_regular_file(plataforma::CaminhoDoSistema(sCaminho), erro);
 }
 
 }  // namespace

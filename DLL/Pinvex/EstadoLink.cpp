@@ -4,6 +4,10 @@ namespace pinvex {
 
 EstadoLink::~EstadoLink() {
   if (!thread.joinable()) return;
+  if (plataforma::ProcessoEncerrando()) {
+    thread.detach();
+    return;
+  }
   bPedidoParada.store(true, std::memory_order_release);
   if (pPorta) pPorta->Despertar();
   thread.join();

@@ -19,6 +19,7 @@
 
 #include "DLL/Pinvex/Enquadramento.h"
 #include "DLL/Pinvex/FilaRespostas.h"
+#include "plataforma/biblioteca.h"
 #include "plataforma/serial.h"
 
 namespace pinvex {
@@ -85,12 +86,15 @@ struct EstadoLink {
 
   // Caller's thread only.
   std::thread thread;
+  // Caller's thread only: keeps the library loaded while the thread runs (see plataforma::ModuloRetido).
+  std::unique_ptr<plataforma::ModuloRetido> pModuloRetido;
 
   EstadoLink() = default;
   EstadoLink(const EstadoLink&) = delete;
   EstadoLink& operator=(const EstadoLink&) = delete;
   // A host that unloads the library without PP_Close would otherwise leave the thread running in code
-  // that is about to be unmapped.
+  // that is about to be unmapped. Where the unload cannot wait for the thread (Windows), the library is
+  // still held by the thread and this runs only at the process's end, when the thread is gone already.
   ~EstadoLink();
 };
 

@@ -173,6 +173,7 @@ void PinpadThreadStart() {
   } catch (const std::system_error&) {
     return;  // left stopped: every send and cancel then fails as a silent PIN pad would
   }
+  stLink.pModuloRetido = std::make_unique<plataforma::ModuloRetido>(&stLink);
   print_debug("%s", TRACE_START_FIM);
 }
 
@@ -183,6 +184,8 @@ void PinpadThreadStop() {
     stLink.bPedidoParada.store(true, std::memory_order_release);
     SerialDespertar();
     stLink.thread.join();
+    // The host that called holds the library: letting go of the thread's hold never unloads it here.
+    stLink.pModuloRetido.reset();
   }
   print_debug("%s", TRACE_STOP_FIM);
 }

@@ -18,6 +18,7 @@
 
 #include "Comum/Formatacao.h"
 #include "DLL/Pinvex/BlocoTrace.h"
+#include "plataforma/arquivo.h"
 #include "plataforma/caminhos.h"
 #include "plataforma/erro_sistema.h"
 #include "plataforma/hora_local.h"
@@ -160,10 +161,10 @@ class ArquivoTrace {
     if (!Aberto() || m_iTamanho < g_iLimiteTamanho.load(std::memory_order_relaxed)) return;
     const std::string sBackup = NomeBackupTrace(m_sCaminho);
     std::error_code erro;
-    fs::remove(sBackup, erro);
-    if (fs::exists(sBackup, erro)) return;
+    fs::remove(plataforma::CaminhoDoSistema(sBackup), erro);
+    if (fs::exists(plataforma::CaminhoDoSistema(sBackup), erro)) return;
     FecharArquivo();
-    fs::rename(m_sCaminho, sBackup, erro);
+    fs::rename(plataforma::CaminhoDoSistema(m_sCaminho), plataforma::CaminhoDoSistema(sBackup), erro);
     if (erro) {
       AbrirArquivo(m_sCaminho);
       return;
@@ -196,10 +197,10 @@ class ArquivoTrace {
  private:
   bool AbrirArquivo(const std::string& sCaminho) {
     // Binary: the file holds exactly the bytes written, line ends untranslated.
-    m_pArquivo = std::fopen(sCaminho.c_str(), "ab");
+    m_pArquivo = plataforma::AbrirArquivo(sCaminho, "ab");
     if (m_pArquivo == nullptr) return false;
     std::error_code erro;
-    const std::uintmax_t iTamanho = fs::file_size(sCaminho, erro);
+    const std::uintmax_t iTamanho = fs::file_size(plataforma::CaminhoDoSistema(sCaminho), erro);
     m_iTamanho = erro ? 0 : iTamanho;
     return true;
   }
@@ -341,12 +342,12 @@ bool CriarDiretorio(const std::string& sCaminho) {
   std::string sPasta = plataforma::CaminhoNativo(sCaminho);
   if (SEPARADORES.find(sPasta.back()) == std::string_view::npos) sPasta.push_back(fs::path::preferred_separator);
   // The drive ("C:") is not a folder to make; the separator right after it is the root.
-  const std::size_t iDrive = fs::path(sPasta).root_name().native().size();
+  const std::size_t iDrive = plataforma::CaminhoDoSistema(sPasta).root_name().native().size();
   for (std::size_t i = iDrive + 1; i < sPasta.size(); ++i) {
     if (SEPARADORES.find(sPasta[i]) == std::string_view::npos) continue;
     const std::string sParcial = sPasta.substr(0, i);
     std::error_code erro;
-    const fs::file_status estado = fs::status(sParcial, erro);
+    const fs::file_status estado = fs::status(plataforma::CaminhoDoSistema(sParcial), erro);
     if (!fs::exists(estado)) {
       if (int iErro = 0; !plataforma::CriarPasta(sParcial, iErro)) {
         print_debug("%s\"%s\"\n", DIRETORIO_ERRO_MKDIR, sParcial.c_str());

@@ -18,11 +18,6 @@ std::size_t BytesAtravessados(InstanteUs iPassouUs) {
 
 }  // namespace
 
-InstanteUs AgoraUs() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 InstanteUs FilaDeSaida::DuracaoUs(std::size_t iBytes) {
   return (static_cast<InstanteUs>(iBytes) * 1000000 + kBytesPorSegundo - 1) / kBytesPorSegundo;
 }

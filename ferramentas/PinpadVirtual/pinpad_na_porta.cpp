@@ -1,7 +1,6 @@
 #include "ferramentas/PinpadVirtual/pinpad_na_porta.h"
 
-#include <cstdlib>
-
+#include "plataforma/ambiente.h"
 #include "plataforma/relogio.h"
 
 namespace pinpadvirtual {
@@ -11,7 +10,7 @@ PinpadNaPorta::PinpadNaPorta(int iPorta, bool bTempoDeLinha) {
   m_pasta = std::filesystem::temp_directory_path() /
             ("pinpad-" + std::to_string(plataforma::IdProcesso()) + "-" + std::to_string(++iSequencia));
   std::filesystem::create_directories(m_pasta);
-  setenv("PORTAS_SERIAIS", m_pasta.c_str(), 1);
+  plataforma::DefinirVariavelAmbiente("PORTAS_SERIAIS", m_pasta.string());
   PinpadVirtual::Opcoes stOpcoes;
   stOpcoes.sCaminhoLink = (m_pasta / ("COM" + std::to_string(iPorta))).string();
   stOpcoes.bTempoDeLinha = bTempoDeLinha;
@@ -20,7 +19,7 @@ PinpadNaPorta::PinpadNaPorta(int iPorta, bool bTempoDeLinha) {
 
 PinpadNaPorta::~PinpadNaPorta() {
   m_pPinpad.reset();
-  unsetenv("PORTAS_SERIAIS");
+  plataforma::ApagarVariavelAmbiente("PORTAS_SERIAIS");
   std::error_code erro;
   std::filesystem::remove_all(m_pasta, erro);
 }

@@ -111,3 +111,24 @@ FalhaSubstituicao SubstituirArquivo(const std::string& sCaminho, std::string_vie
 }
 
 }  // namespace plataforma
+
+namespace plataforma {
+
+// File names are bytes here: whatever code page the text is in reaches the disk as it is.
+std::filesystem::path CaminhoDoSistema(std::string_view sCaminho) { return std::filesystem::path(std::string(sCaminho)); }
+
+std::string TextoDoCaminho(const std::filesystem::path& caminho) { return caminho.string(); }
+
+std::FILE* AbrirArquivo(const std::string& sCaminho, const char* pcModo) { return std::fopen(sCaminho.c_str(), pcModo); }
+
+CriacaoExclusiva CriarArquivoExclusivo(const std::string& sCaminho, int& iErro) {
+  const int iFd = Chamadas().pAbrir(sCaminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (iFd < 0) {
+    iErro = errno;
+    return iErro == EEXIST ? CriacaoExclusiva::JaExiste : CriacaoExclusiva::Erro;
+  }
+  Chamadas().pFechar(iFd);
+  return CriacaoExclusiva::Criado;
+}
+
+}  // namespace plataforma

@@ -86,3 +86,13 @@ std::string CaminhoDoModulo(const void* pEndereco) {
 }
 
 }  // namespace plataforma
+
+namespace plataforma {
+
+ModuloRetido::ModuloRetido(const void*) {}
+
+ModuloRetido::~ModuloRetido() = default;
+
+bool ProcessoEncerrando() { return false; }
+
+}  // namespace plataforma

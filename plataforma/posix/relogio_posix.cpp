@@ -22,6 +22,12 @@ void Dormir(std::uint32_t iMs) {
   }
 }
 
+std::uint64_t TempoDeProcessadorUs() {
+  timespec stTempo{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &stTempo);
+  return static_cast<std::uint64_t>(stTempo.tv_sec) * 1000000u + static_cast<std::uint64_t>(stTempo.tv_nsec) / 1000u;
+}
+
 std::uint32_t IdProcesso() { return static_cast<std::uint32_t>(getpid()); }
 
 std::uint32_t IdThread() { return static_cast<std::uint32_t>(syscall(SYS_gettid)); }

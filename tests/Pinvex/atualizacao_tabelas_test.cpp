@@ -17,6 +17,8 @@
 
 #include "pinpad_de_teste.h"
 #include "pinvex_carregada.h"
+#include "tests/comum/diretorio_windows_de_teste.h"
+#include "plataforma/ambiente.h"
 #include "plataforma/relogio.h"
 
 namespace atualizacao_tabelas {
@@ -103,15 +105,14 @@ class AtualizacaoDeTabelas : public ::testing::Test {
     m_pasta = std::filesystem::temp_directory_path() / ("pinvex-tabelas-" + std::to_string(plataforma::IdProcesso()));
     std::filesystem::create_directories(m_pasta);
     EscreverTabelas(RegistrosDaFonte());
-    std::ofstream(m_pasta / "Pinvex.ini") << "[TEF01]\r\nLibs=" << FONTE_TABELAS_LIB << "\r\n";
-    setenv("WINDIR", m_pasta.c_str(), 1);
-    setenv("FONTE_TABELAS", (m_pasta / "tabelas.txt").c_str(), 1);
-    setenv("FONTE_TABELAS_REGISTRO", (m_pasta / "chamadas.txt").c_str(), 1);
+    std::ofstream(m_windows.Arquivo("Pinvex.ini")) << "[TEF01]\r\nLibs=" << FONTE_TABELAS_LIB << "\r\n";
+    plataforma::DefinirVariavelAmbiente("FONTE_TABELAS", (m_pasta / "tabelas.txt").string());
+    plataforma::DefinirVariavelAmbiente("FONTE_TABELAS_REGISTRO", (m_pasta / "chamadas.txt").string());
     ASSERT_NO_FATAL_FAILURE(m_pinvex.Carregar());
     ASSERT_EQ(pp().PP_Open(REQUISICAO.c_str()), 0);
   }
   void TearDown() override {
-    for (const char* pcVariavel : {"WINDIR", "FONTE_TABELAS", "FONTE_TABELAS_REGISTRO"}) unsetenv(pcVariavel);
+    for (const char* pcVariavel : {"FONTE_TABELAS", "FONTE_TABELAS_REGISTRO"}) plataforma::ApagarVariavelAmbiente(pcVariavel);
     std::error_code erro;
     std::filesystem::remove_all(m_pasta, erro);
   }
@@ -147,6 +148,7 @@ class AtualizacaoDeTabelas : public ::testing::Test {
 
   PinpadDeTeste m_pinpad{PORTA};
   std::filesystem::path m_pasta;
+  teste_windows::DiretorioWindowsDeTeste m_windows{"pinvex-tabelas-windir"};
   testepinvex::PinvexCarregada m_pinvex;
 };
 
@@ -239,7 +241,7 @@ void PrintTo(const CasoSemFonte& c, std::ostream* os) { *os << c.pcNome; }
 class FonteInutilizavel : public AtualizacaoDeTabelas, public ::testing::WithParamInterface<CasoSemFonte> {};
 
 TEST_P(FonteInutilizavel, Da20SemMandarNadaAoPinpad) {
-  std::ofstream(m_pasta / "Pinvex.ini") << GetParam().sIni;
+  std::ofstream(m_windows.Arquivo("Pinvex.ini")) << GetParam().sIni;
   std::string sSaida(1024, '#');
   EXPECT_EQ(IniciarEConsultar(sSaida), 20);
   EXPECT_EQ(m_pinpad.Quadros(), std::vector<std::string>{"GCR040" + ENTRADA_GCR});

@@ -120,12 +120,26 @@ TEST_F(ExportacoesPinvex, StatusDoPinpadPassaComoEstaSemCopiarNada) {
 
 // The library's state goes with it: unloading it while open stops the I/O thread and lets the port go,
 // so the next load opens the same port.
+#if !defined(_WIN32)
 TEST_F(ExportacoesPinvex, DescarregarAbertaNaoDeixaAThreadParaTras) {
   ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
   m_pinvex.Descarregar();
   ASSERT_NO_FATAL_FAILURE(m_pinvex.Carregar());
   EXPECT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
 }
+#else
+// Windows unloads a library under the loader's lock, which its I/O thread needs to end: the library stays
+// loaded, open and idle while the thread runs, instead of hanging the host in FreeLibrary. Loaded again,
+// it is the same library, still open, until PP_Close.
+TEST_F(ExportacoesPinvex, DescarregarAbertaDeixaAMesmaBibliotecaAbertaAtePPClose) {
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  m_pinvex.Descarregar();
+  ASSERT_NO_FATAL_FAILURE(m_pinvex.Carregar());
+  EXPECT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 14) << "still open";
+  EXPECT_EQ(m_pp.PP_Close(MENSAGEM.c_str()), 0);
+  EXPECT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+}
+#endif
 
 // One blocking command: what the export is given, the record that must reach the PIN pad, and the data
 // of the answer that must come back in the output area.

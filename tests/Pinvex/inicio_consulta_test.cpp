@@ -12,6 +12,7 @@
 
 #include "pinpad_de_teste.h"
 #include "pinvex_carregada.h"
+#include "tests/comum/diretorio_windows_de_teste.h"
 #include "plataforma/relogio.h"
 
 namespace {
@@ -36,22 +37,14 @@ class InicioConsulta : public ::testing::Test {
  protected:
   void SetUp() override {
     // No table source for any network: a card reading that meets out-of-date tables is handed back.
-    m_pastaWindows = std::filesystem::temp_directory_path() / ("pinvex-windir-" + std::to_string(plataforma::IdProcesso()));
-    std::filesystem::create_directories(m_pastaWindows);
-    setenv("WINDIR", m_pastaWindows.c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(m_pinvex.Carregar());
     ASSERT_EQ(pp().PP_Open(REQUISICAO.c_str()), 0);
     m_pinpad->LimparRegistro();
   }
-  void TearDown() override {
-    unsetenv("WINDIR");
-    std::error_code erro;
-    std::filesystem::remove_all(m_pastaWindows, erro);
-  }
   const FuncoesPinvex& pp() const { return m_pinvex.pp; }
 
   PinpadDeTeste m_pinpad{PORTA};
-  std::filesystem::path m_pastaWindows;
+  teste_windows::DiretorioWindowsDeTeste m_windows{"pinvex-windir"};
   testepinvex::PinvexCarregada m_pinvex;
 };
 

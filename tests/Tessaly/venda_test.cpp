@@ -21,7 +21,9 @@ namespace {
 
 using demovenda::PassoVenda;
 
-constexpr int PORTA = 7;
+constexpr int PORTA = 10;
+// The port as the open request gives it: two digits.
+constexpr const char* PORTA_REQUISICAO = "10";
 
 class VendaPeloTessaly : public ::testing::Test {
  protected:
@@ -33,7 +35,7 @@ class VendaPeloTessaly : public ::testing::Test {
     m_pDestruir = reinterpret_cast<decltype(&_DeleteInstance)>(m_pBiblioteca->Funcao("_DeleteInstance"));
     m_stOpcoes.pLiberaTexto = reinterpret_cast<decltype(&_LiberaTexto)>(m_pBiblioteca->Funcao("_LiberaTexto"));
     ASSERT_TRUE(m_pCriar && m_pDestruir && m_stOpcoes.pLiberaTexto);
-    m_stOpcoes.sPorta = "07";
+    m_stOpcoes.sPorta = PORTA_REQUISICAO;
     m_stOpcoes.iIntervaloConsultaMs = 5;
     m_sGravacao = (std::filesystem::temp_directory_path() /
                    ("tessaly-venda-" + std::to_string(plataforma::IdProcesso()) + ".grv")).string();

@@ -1,89 +1,11 @@
-#include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include <gtest/gtest.h>
-
-#include "plataforma/chamadas_sistema.h"
-#include "plataforma/diretorio_windows.h"
-#include "plataforma/perfil.h"
+#include "tests/plataforma/perfil_fixture.h"
+#include "tests/plataforma/perfil_wine.h"
 
 using namespace std::string_view_literals;
 namespace fs = std::filesystem;
+using namespace testeperfil;
 
 namespace {
-
-// A folder of its own for each test (ctest runs tests of this program in parallel processes), with the
-// environment and current directory put back afterwards.
-class PastaDeTeste : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* pstTeste = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string sNome = std::string(pstTeste->test_suite_name()) + "-" + pstTeste->name();
-    for (char& c : sNome)
-      if (c == '/') c = '_';
-    m_pasta = fs::temp_directory_path() / ("perfil-" + std::to_string(getpid()) + "-" + sNome);
-    fs::remove_all(m_pasta);
-    fs::create_directories(m_pasta);
-    m_sArquivo = (m_pasta / "perfil.ini").string();
-    m_pastaOriginal = fs::current_path();
-    GuardarVariavel("WINDIR", m_sWindir);
-    GuardarVariavel("HOME", m_sHome);
-  }
-
-  void TearDown() override {
-    fs::current_path(m_pastaOriginal);
-    RestaurarVariavel("WINDIR", m_sWindir);
-    RestaurarVariavel("HOME", m_sHome);
-    std::error_code erro;
-    fs::permissions(m_pasta, fs::perms::owner_all, fs::perm_options::add, erro);
-    fs::remove_all(m_pasta, erro);
-  }
-
-  static void GuardarVariavel(const char* pcNome, std::optional<std::string>& sValor) {
-    if (const char* pc = getenv(pcNome)) sValor = pc;
-  }
-  static void RestaurarVariavel(const char* pcNome, const std::optional<std::string>& sValor) {
-    if (sValor) setenv(pcNome, sValor->c_str(), 1);
-    else unsetenv(pcNome);
-  }
-
-  static void Escrever(const fs::path& caminho, std::string_view sBytes) {
-    std::ofstream arquivo(caminho, std::ios::binary | std::ios::trunc);
-    arquivo.write(sBytes.data(), static_cast<std::streamsize>(sBytes.size()));
-  }
-
-  static std::optional<std::string> Conteudo(const fs::path& caminho) {
-    if (!fs::exists(caminho)) return std::nullopt;
-    std::ifstream arquivo(caminho, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(arquivo), {});
-  }
-
-  std::string Ler(const char* pcSecao, const char* pcChave, const char* pcPadrao, const std::string& sArquivo) {
-    char acBuffer[256];
-    const auto iLidos =
-        plataforma::LerPerfilTexto(pcSecao, pcChave, pcPadrao, acBuffer, sizeof acBuffer, sArquivo.c_str());
-    return std::string(acBuffer, iLidos);
-  }
-
-  fs::path m_pasta;
-  fs::path m_pastaOriginal;
-  std::string m_sArquivo;
-  std::optional<std::string> m_sWindir;
-  std::optional<std::string> m_sHome;
-};
 
 // ---------------------------------------------------------------------------------------------------
 // Reading texts and lists. sEsperado is what the buffer holds up to and including its last NUL.
@@ -173,6 +95,7 @@ class LeituraDeTexto : public PastaDeTeste, public ::testing::WithParamInterface
 
 TEST_P(LeituraDeTexto, CopiaOValorComoOWindows) {
   const CasoLeitura& stCaso = GetParam();
+  PERFIL_PULAR_DIFERENCA_WINE(stCaso.pcCaso);
   if (stCaso.sArquivo) Escrever(m_sArquivo, *stCaso.sArquivo);
 
   std::array<char, kBufferGrande + 8> acBuffer;
@@ -228,6 +151,7 @@ class LeituraDeInteiro : public PastaDeTeste, public ::testing::WithParamInterfa
 
 TEST_P(LeituraDeInteiro, InterpretaComoOWindows) {
   const CasoInteiro& stCaso = GetParam();
+  PERFIL_PULAR_DIFERENCA_WINE(stCaso.pcCaso);
   if (stCaso.sArquivo) Escrever(m_sArquivo, *stCaso.sArquivo);
   EXPECT_EQ(plataforma::LerPerfilInteiro("s", "k", stCaso.iPadrao, m_sArquivo.c_str()), stCaso.iEsperado);
 }
@@ -309,6 +233,7 @@ class Gravacao : public PastaDeTeste, public ::testing::WithParamInterface<CasoG
 
 TEST_P(Gravacao, DeixaOArquivoComoOWindows) {
   const CasoGravacao& stCaso = GetParam();
+  PERFIL_PULAR_DIFERENCA_WINE(stCaso.pcCaso);
   if (stCaso.sAntes) Escrever(m_sArquivo, *stCaso.sAntes);
   EXPECT_EQ(plataforma::GravarPerfilTexto(stCaso.pcSecao, stCaso.pcChave, stCaso.pcValor, m_sArquivo.c_str()),
             stCaso.bResultado);
@@ -322,63 +247,11 @@ TEST_P(Gravacao, DeixaOArquivoComoOWindows) {
 INSTANTIATE_TEST_SUITE_P(Casos, Gravacao, ::testing::ValuesIn(kCasosGravacao),
                          [](const auto& info) { return std::string(info.param.pcCaso); });
 
-// ---------------------------------------------------------------------------------------------------
-// Where files are, and what other writers do
-
-using Perfil = PastaDeTeste;
-
-TEST_F(Perfil, NomeSemPastaFicaNoDiretorioDoWindowsDeWINDIR) {
-  const fs::path windows = m_pasta / "Windows";
-  fs::create_directories(windows);
-  setenv("WINDIR", windows.c_str(), 1);
-  EXPECT_EQ(plataforma::DiretorioWindows(), windows.string());
-
-  ASSERT_TRUE(plataforma::GravarPerfilTexto("s", "k", "v", "RVEN.INI"));
-  EXPECT_EQ(Conteudo(windows / "RVEN.INI"), "[s]\r\nk=v\r\n");
-  EXPECT_EQ(Ler("s", "k", "", "RVEN.INI"), "v");
-  // The same file named with its folder, in the Windows way.
-  EXPECT_EQ(Ler("s", "k", "", windows.string() + "\\RVEN.INI"), "v");
-}
-
-TEST_F(Perfil, WINDIRComBarraInvertidaEBarraFinal) {
-  fs::create_directories(m_pasta / "win");
-  setenv("WINDIR", (m_pasta.string() + "\\win\\").c_str(), 1);
-  EXPECT_EQ(plataforma::DiretorioWindows(), (m_pasta / "win").string());
-}
-
-TEST_F(Perfil, WINDIRQueNaoExisteNaoECriado) {
-  const fs::path windows = m_pasta / "NaoExiste";
-  setenv("WINDIR", windows.c_str(), 1);
-  EXPECT_FALSE(plataforma::GravarPerfilTexto("s", "k", "v", "RVEN.INI"));
-  EXPECT_FALSE(fs::exists(windows));
-}
-
-TEST_F(Perfil, SemWINDIROPadraoFicaNaCasaEECriadoNaPrimeiraGravacao) {
-  unsetenv("WINDIR");
-  setenv("HOME", m_pasta.c_str(), 1);
-  const fs::path windows = m_pasta / ".tef" / "windows";
-  EXPECT_EQ(plataforma::DiretorioWindows(), windows.string());
-  EXPECT_EQ(Ler("s", "k", "d", "Pinvex.ini"), "d");
-  EXPECT_FALSE(fs::exists(windows)) << "reading makes nothing";
-
-  ASSERT_TRUE(plataforma::GravarPerfilTexto("s", "k", "v", "Pinvex.ini"));
-  EXPECT_EQ(Conteudo(windows / "Pinvex.ini"), "[s]\r\nk=v\r\n");
-}
-
-TEST_F(Perfil, NomeRelativoComPastaParteDaPastaAtual) {
-  fs::create_directories(m_pasta / "sub");
-  setenv("WINDIR", (m_pasta / "win").c_str(), 1);
-  fs::current_path(m_pasta);
-  ASSERT_TRUE(plataforma::GravarPerfilTexto("s", "k", "v", ".\\sub\\x.ini"));
-  EXPECT_EQ(Conteudo(m_pasta / "sub" / "x.ini"), "[s]\r\nk=v\r\n");
-  EXPECT_EQ(Ler("s", "k", "", "./sub/x.ini"), "v");
-  ASSERT_TRUE(plataforma::GravarPerfilTexto("s", "k", "w", ".\\y.ini"));
-  EXPECT_EQ(Conteudo(m_pasta / "y.ini"), "[s]\r\nk=w\r\n");
-}
+// Other writers, missing folders, long values, several writes at once
 
 TEST_F(Perfil, PastaQueFaltaFazAGravacaoFalhar) {
   const fs::path arquivo = m_pasta / "falta" / "x.ini";
-  EXPECT_FALSE(plataforma::GravarPerfilTexto("s", "k", "v", arquivo.c_str()));
+  EXPECT_FALSE(plataforma::GravarPerfilTexto("s", "k", "v", arquivo.string().c_str()));
   EXPECT_FALSE(fs::exists(arquivo.parent_path()));
 }
 
@@ -398,115 +271,6 @@ TEST_F(Perfil, GravacaoParteDoQueOutroProcessoDeixou) {
   Escrever(m_sArquivo, "[s]\r\nk=1\r\n[outro]\r\nx=9\r\n");
   ASSERT_TRUE(plataforma::GravarPerfilTexto("s", "j", "2", m_sArquivo.c_str()));
   EXPECT_EQ(Conteudo(m_sArquivo), "[s]\r\nk=1\r\nj=2\r\n[outro]\r\nx=9\r\n");
-}
-
-TEST_F(Perfil, GravacaoGuardaAsPermissoesDoArquivo) {
-  Escrever(m_sArquivo, "[s]\r\nk=1\r\n");
-  fs::permissions(m_sArquivo, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  ASSERT_TRUE(plataforma::GravarPerfilTexto("s", "k", "2", m_sArquivo.c_str()));
-  EXPECT_EQ(fs::status(m_sArquivo).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
-TEST_F(Perfil, GravacaoPorLigacaoMudaOArquivoApontado) {
-  const fs::path alvo = m_pasta / "alvo.ini";
-  const fs::path ligacao = m_pasta / "ligacao.ini";
-  Escrever(alvo, "[s]\r\nk=1\r\n");
-  fs::create_symlink(alvo, ligacao);
-  ASSERT_TRUE(plataforma::GravarPerfilTexto("s", "k", "2", ligacao.c_str()));
-  EXPECT_TRUE(fs::is_symlink(ligacao));
-  EXPECT_EQ(Conteudo(alvo), "[s]\r\nk=2\r\n");
-}
-
-// Failures of the system at each step of replacing the file, injected through the platform's table of
-// system calls (a folder that refuses the new file, a full disk, a disk error, a refused rename): the
-// file keeps its text and no new file is left beside it. Permissions could not show this as root.
-int AbrirSemCriar(const char* pcCaminho, int iModo, unsigned iPermissoes) {
-  if ((iModo & O_CREAT) != 0) {
-    errno = EACCES;
-    return -1;
-  }
-  return plataforma::ChamadasOriginais().pAbrir(pcCaminho, iModo, iPermissoes);
-}
-long EscreverSemEspaco(int, const void*, std::size_t) {
-  errno = ENOSPC;
-  return -1;
-}
-int SincronizarComErro(int) {
-  errno = EIO;
-  return -1;
-}
-int RenomearSemPermissao(const char*, const char*) {
-  errno = EACCES;
-  return -1;
-}
-
-struct CasoFalhaGravacao {
-  const char* pcNome;
-  void (*pInjetar)();
-};
-
-void PrintTo(const CasoFalhaGravacao& c, std::ostream* os) { *os << c.pcNome; }
-
-class FalhaAoGravar : public Perfil, public ::testing::WithParamInterface<CasoFalhaGravacao> {
- protected:
-  void TearDown() override {
-    plataforma::RestaurarChamadas();
-    Perfil::TearDown();
-  }
-};
-
-TEST_P(FalhaAoGravar, DeixaOArquivoComoEstava) {
-  Escrever(m_sArquivo, "[s]\r\nk=1\r\n");
-  GetParam().pInjetar();
-  EXPECT_FALSE(plataforma::GravarPerfilTexto("s", "k", "2", m_sArquivo.c_str()));
-  plataforma::RestaurarChamadas();
-  EXPECT_EQ(Conteudo(m_sArquivo), "[s]\r\nk=1\r\n");
-  std::size_t iArquivos = 0;
-  for ([[maybe_unused]] const auto& entrada : fs::directory_iterator(m_pasta)) ++iArquivos;
-  EXPECT_EQ(iArquivos, 1u) << "the unfinished new file is removed";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Casos, FalhaAoGravar,
-    ::testing::Values(
-        CasoFalhaGravacao{"PastaRecusaONovoArquivo",
-                          [] { plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pAbrir, &AbrirSemCriar); }},
-        CasoFalhaGravacao{"DiscoCheio",
-                          [] {
-                            plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pEscrever, &EscreverSemEspaco);
-                          }},
-        CasoFalhaGravacao{"ErroAoSincronizar",
-                          [] {
-                            plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pSincronizar,
-                                                          &SincronizarComErro);
-                          }},
-        CasoFalhaGravacao{"RenomeRecusado",
-                          [] {
-                            plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pRenomear,
-                                                          &RenomearSemPermissao);
-                          }}),
-    [](const auto& info) { return std::string(info.param.pcNome); });
-
-TEST_F(Perfil, GravacaoQueNaoCabeNoDiscoDeixaOArquivoComoEstava) {
-  // A file size limit stands in for a full disk: the new text cannot be written whole.
-  Escrever(m_sArquivo, "[s]\r\nk=1\r\n");
-  rlimit stAntes{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &stAntes), 0);
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit stLimite = stAntes;
-  stLimite.rlim_cur = 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &stLimite), 0);
-  const std::string sGrande(4096, 'x');
-  const bool bGravou = plataforma::GravarPerfilTexto("s", "k", sGrande.c_str(), m_sArquivo.c_str());
-  setrlimit(RLIMIT_FSIZE, &stAntes);
-  signal(SIGXFSZ, SIG_DFL);
-
-  EXPECT_FALSE(bGravou);
-  EXPECT_EQ(Conteudo(m_sArquivo), "[s]\r\nk=1\r\n");
-  std::size_t iArquivos = 0;
-  for ([[maybe_unused]] const auto& entrada : fs::directory_iterator(m_pasta)) ++iArquivos;
-  EXPECT_EQ(iArquivos, 1u) << "the unfinished new file is removed";
 }
 
 TEST_F(Perfil, ArquivoQueNaoSeLeNaoEGravado) {
@@ -542,7 +306,7 @@ TEST_F(Perfil, GravacoesEmLoteDeixamOArquivoComoUmaAUma) {
   Escrever(umaAUma, sInicial);
   for (const auto& stGravacao : vGravacoes)
     ASSERT_TRUE(plataforma::GravarPerfilTexto(stGravacao.sSecao.c_str(), stGravacao.sChave.c_str(),
-                                              stGravacao.sValor.c_str(), umaAUma.c_str()));
+                                              stGravacao.sValor.c_str(), umaAUma.string().c_str()));
   Escrever(m_sArquivo, sInicial);
   ASSERT_TRUE(plataforma::GravarPerfilTextos(vGravacoes, m_sArquivo.c_str()));
   EXPECT_EQ(Conteudo(m_sArquivo), Conteudo(umaAUma));

@@ -1,0 +1,131 @@
+#include "plataforma/arquivo.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cwchar>
+
+#include "plataforma/erro_sistema.h"
+
+namespace plataforma {
+
+namespace {
+
+constexpr UINT kWindows1252 = 1252;
+
+std::wstring Largo(std::string_view sTexto) {
+  if (sTexto.empty()) return {};
+  const int iTamanho = MultiByteToWideChar(kWindows1252, 0, sTexto.data(), static_cast<int>(sTexto.size()), nullptr, 0);
+  std::wstring sLargo(static_cast<std::size_t>(iTamanho), L'\0');
+  MultiByteToWideChar(kWindows1252, 0, sTexto.data(), static_cast<int>(sTexto.size()), sLargo.data(), iTamanho);
+  return sLargo;
+}
+
+// Closes the handle when it goes out of scope.
+struct Arquivo {
+  HANDLE h = INVALID_HANDLE_VALUE;
+  ~Arquivo() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  bool Fechar() {
+    const bool bOk = CloseHandle(h) != 0;
+    h = INVALID_HANDLE_VALUE;
+    return bOk;
+  }
+};
+
+bool GravarTudo(HANDLE h, std::string_view sTexto) {
+  while (!sTexto.empty()) {
+    DWORD iGravados = 0;
+    const DWORD iBloco = static_cast<DWORD>(std::min<std::size_t>(sTexto.size(), 1u << 20));
+    if (!WriteFile(h, sTexto.data(), iBloco, &iGravados, nullptr)) return false;
+    sTexto.remove_prefix(iGravados);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path CaminhoDoSistema(std::string_view sCaminho) { return std::filesystem::path(Largo(sCaminho)); }
+
+std::string TextoDoCaminho(const std::filesystem::path& caminho) {
+  const std::wstring& sLargo = caminho.native();
+  if (sLargo.empty()) return {};
+  const int iTamanho =
+      WideCharToMultiByte(kWindows1252, 0, sLargo.data(), static_cast<int>(sLargo.size()), nullptr, 0, nullptr, nullptr);
+  std::string sTexto(static_cast<std::size_t>(iTamanho), '\0');
+  WideCharToMultiByte(kWindows1252, 0, sLargo.data(), static_cast<int>(sLargo.size()), sTexto.data(), iTamanho, nullptr,
+                      nullptr);
+  return sTexto;
+}
+
+std::FILE* AbrirArquivo(const std::string& sCaminho, const char* pcModo) {
+  return _wfopen(CaminhoDoSistema(sCaminho).c_str(), Largo(pcModo).c_str());
+}
+
+CriacaoExclusiva CriarArquivoExclusivo(const std::string& sCaminho, int& iErro) {
+  Arquivo arquivo;
+  arquivo.h = CreateFileW(CaminhoDoSistema(sCaminho).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (arquivo.h != INVALID_HANDLE_VALUE) return CriacaoExclusiva::Criado;
+  iErro = static_cast<int>(GetLastError());
+  return iErro == ERROR_FILE_EXISTS || iErro == ERROR_ALREADY_EXISTS ? CriacaoExclusiva::JaExiste
+                                                                      : CriacaoExclusiva::Erro;
+}
+
+LeituraArquivo LerArquivo(const std::string& sCaminho, std::string& sTexto, std::string& sErro) {
+  sTexto.clear();
+  Arquivo arquivo;
+  arquivo.h = CreateFileW(CaminhoDoSistema(sCaminho).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (arquivo.h == INVALID_HANDLE_VALUE) {
+    const DWORD iErro = GetLastError();
+    if (iErro == ERROR_FILE_NOT_FOUND || iErro == ERROR_PATH_NOT_FOUND) return LeituraArquivo::NaoExiste;
+    sErro = TextoErroSistema(static_cast<int>(iErro));
+    return LeituraArquivo::Erro;
+  }
+  char acBloco[65536];
+  for (;;) {
+    DWORD iLidos = 0;
+    if (!ReadFile(arquivo.h, acBloco, sizeof acBloco, &iLidos, nullptr)) {
+      sErro = TextoErroSistema(static_cast<int>(GetLastError()));
+      return LeituraArquivo::Erro;
+    }
+    if (iLidos == 0) return LeituraArquivo::Lido;
+    sTexto.append(acBloco, iLidos);
+  }
+}
+
+FalhaSubstituicao SubstituirArquivo(const std::string& sCaminho, std::string_view sTexto, std::string& sErro) {
+  static std::atomic<unsigned> iSequencia{0};
+  std::filesystem::path caminho = CaminhoDoSistema(sCaminho);
+  if (caminho.parent_path().empty()) caminho = std::filesystem::path(L".") / caminho;
+  // The new file is made beside the old one, so that the rename stays on one volume and is one step.
+  std::filesystem::path temporario;
+  Arquivo arquivo;
+  for (int iTentativa = 0; iTentativa < 100 && arquivo.h == INVALID_HANDLE_VALUE; ++iTentativa) {
+    temporario = caminho.parent_path() / (L"." + caminho.filename().wstring() + L"." +
+                                          std::to_wstring(GetCurrentProcessId()) + L"." +
+                                          std::to_wstring(iSequencia.fetch_add(1)));
+    arquivo.h = CreateFileW(temporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (arquivo.h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (arquivo.h == INVALID_HANDLE_VALUE) {
+    sErro = TextoErroSistema(static_cast<int>(GetLastError()));
+    return FalhaSubstituicao::Criacao;
+  }
+  DWORD iErro = 0;
+  if (!GravarTudo(arquivo.h, sTexto) || !FlushFileBuffers(arquivo.h)) iErro = GetLastError();
+  if (!arquivo.Fechar() && iErro == 0) iErro = GetLastError();
+  if (iErro == 0 &&
+      !MoveFileExW(temporario.c_str(), caminho.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    iErro = GetLastError();
+  if (iErro != 0) {
+    DeleteFileW(temporario.c_str());
+    sErro = TextoErroSistema(static_cast<int>(iErro));
+    return FalhaSubstituicao::Gravacao;
+  }
+  return FalhaSubstituicao::Nenhuma;
+}
+
+}  // namespace plataforma

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The Windows stage of the tests (scripts/testes.sh runs it after the Linux stages):
+#   - cross-builds the 64-bit Windows programs and runs the tests of the link, the engine, the table
+#     update, the profile functions and Tessaly under wine64, against the virtual PIN pad, which runs as a
+#     Linux program and reaches them as COM ports;
+#   - cross-builds the 32-bit DLLs and the demo, the stores' deliverables, and checks them without running
+#     them (scripts/verificar-dlls.sh);
+#   - with TEF_DEMO_WINDOWS32=1, runs the 32-bit demo sale once under 32-bit Wine through user-mode
+#     emulation, within a time bound (scripts/demo-windows32.sh). Left out by default: the sale itself
+#     runs in seconds, but making the 32-bit prefix under emulation is not reliable on these machines.
+# Wine runs in a private prefix per run, copied from a model made once (making one takes tens of seconds):
+# scripts/wine-comum.sh.
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+
+source "$raiz/scripts/wine-comum.sh"
+bash "$raiz/scripts/instalar-dependencias.sh" --windows
+
+echo "-- compilação: Windows 64 bits (testes), Windows 32 bits (bibliotecas da loja), PIN pad virtual (Linux)"
+bash "$raiz/scripts/compilar.sh" --windows64
+bash "$raiz/scripts/compilar.sh" --windows --alvo Pinvex --alvo Tessaly --alvo FonteTabelas --alvo DemoVenda \
+  --alvo DemoVendaTessaly
+bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build" --alvo PinpadVirtual
+
+echo "-- bibliotecas de 32 bits"
+bash "$raiz/scripts/verificar-dlls.sh" "$raiz/build-win32/bin"
+
+trabalho=$(mktemp -d /tmp/tef-windows.XXXXXX)
+trap 'wine_encerrar "$trabalho"' EXIT
+wine_preparar "$trabalho"
+wine_pinpad_controle "$trabalho"
+
+wine_servidor
+echo "-- testes sob o wine64"
+ctest --test-dir "$raiz/build-win64" -L windows --output-on-failure -j "$(nproc)" --timeout 300
+
+if [ "${TEF_DEMO_WINDOWS32:-0}" = 1 ]; then
+  echo "-- venda de demonstração, 32 bits, Wine de 32 bits sob emulação"
+  bash "$raiz/scripts/demo-windows32.sh"
+fi

@@ -1,0 +1,83 @@
+# What the scripts that run this project's Windows programs under Wine share (sourced, not run):
+# a private prefix per run, copied from a model made once, with the COM ports mapped in its registry
+# before Wine starts; and the virtual PIN pad that the programs reach through those ports.
+#
+#   source scripts/wine-comum.sh
+#   wine_preparar "$trabalho" [32]       # WINEPREFIX=$trabalho/prefixo, COM1..COM32 -> $trabalho/portas/COMn;
+#                                        # 32: a 32-bit prefix, for 32-bit Wine under emulation
+#   wine_pinpad_controle "$trabalho"     # PinpadVirtual --controle; exports PINPAD_VIRTUAL_CONTROLE
+#   wine_servidor                        # one Wine server and Wine's own services for the whole run
+#   wine_encerrar "$trabalho"            # stops Wine and the PIN pad of the run, removes $trabalho
+# shellcheck shell=bash
+
+wine_raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+WINE64=/usr/lib/wine/wine64
+WINE32=/usr/lib/wine/wine
+WINESERVER=/usr/lib/wine/wineserver
+WINE_MODELO=${TEF_WINE_MODELO:-${XDG_CACHE_HOME:-$HOME/.cache}/tef/wine-modelo}
+export WINEDEBUG=-all
+# No .NET or HTML engine is needed; without these Wine would offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wine_pid_pinpad=""
+
+wine_preparar() {
+  local trabalho=$1 bits=${2:-64} modelo=$WINE_MODELO reg ini n
+  [ "$bits" = 32 ] && modelo=$WINE_MODELO-32
+  if [ ! -f "$modelo/system.reg" ]; then
+    echo "-- prefixo modelo do Wine de $bits bits em $modelo (só desta vez)"
+    rm -rf "$modelo"
+    mkdir -p "$(dirname "$modelo")"
+    if [ "$bits" = 32 ]; then
+      WINEARCH=win32 WINEPREFIX=$modelo "$WINE32" wineboot -i
+    else
+      WINEPREFIX=$modelo "$WINE64" wineboot -i
+    fi
+    WINEPREFIX=$modelo "$WINESERVER" -w
+  fi
+  # The copy shares the model's files through hard links, which Wine only reads; what Wine writes in
+  # place (the registry, the ini files of the Windows directory) is copied for real.
+  export WINEPREFIX=$trabalho/prefixo
+  cp -al "$modelo" "$WINEPREFIX"
+  for reg in "$modelo"/*.reg; do cp --remove-destination "$reg" "$WINEPREFIX/"; done
+  for ini in "$modelo"/drive_c/windows/*.ini; do
+    [ -e "$ini" ] && cp --remove-destination "$ini" "$WINEPREFIX/drive_c/windows/"
+  done
+  # COMn is the link dosdevices/comN. Wine's mount manager may point it elsewhere when it starts, so the
+  # ports are also mapped in the registry, which it reads then (where it does not run, as under
+  # emulation, the links alone serve).
+  mkdir -p "$trabalho/portas"
+  {
+    printf '\n[Software\\\\Wine\\\\Ports] %s\n' "$(date +%s)"
+    for n in $(seq 1 32); do printf '"COM%d"="%s/COM%d"\n' "$n" "$trabalho/portas" "$n"; done
+  } >> "$WINEPREFIX/system.reg"
+  for n in $(seq 1 32); do ln -sfn "$trabalho/portas/COM$n" "$WINEPREFIX/dosdevices/com$n"; done
+}
+
+wine_pinpad_controle() {
+  local trabalho=$1 linha
+  mkfifo "$trabalho/pinpad.saida"
+  "$wine_raiz/build/bin/PinpadVirtual" --controle 0 --pasta-portas "$trabalho/portas" > "$trabalho/pinpad.saida" &
+  wine_pid_pinpad=$!
+  # Its one line on the standard output says where it listens, once it does.
+  read -r -t 30 linha < "$trabalho/pinpad.saida"
+  export PINPAD_VIRTUAL_CONTROLE=${linha##*:}
+  echo "-- $linha"
+}
+
+wine_servidor() {
+  "$WINESERVER" -p >/dev/null 2>&1
+  # The first Wine program starts Wine's own services (services.exe, plugplay, winedevice...), which live
+  # as long as the server and keep the standard output they were born with. Started here, that is
+  # /dev/null, not the pipe of a test whose end ctest waits for.
+  "$WINE64" cmd.exe /c exit >/dev/null 2>&1 || true
+}
+
+wine_encerrar() {
+  local trabalho=$1
+  WINEPREFIX=$trabalho/prefixo "$WINESERVER" -k 2>/dev/null || true
+  if [ -n "$wine_pid_pinpad" ]; then
+    kill "$wine_pid_pinpad" 2>/dev/null || true
+    wait "$wine_pid_pinpad" 2>/dev/null || true
+  fi
+  rm -rf "$trabalho"
+}
