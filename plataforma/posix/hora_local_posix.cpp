@@ -1,32 +1,19 @@
-#include "plataforma/hora_local.h"
-
 #include <time.h>
+
+#include "plataforma/hora_local.h"
+#include "plataforma/hora_local_tm.h"
 
 namespace plataforma {
 
 DataHoraLocal HoraLocal(std::int64_t iSegundosUtc) {
   const time_t iMomento = static_cast<time_t>(iSegundosUtc);
   tm stTm{};
-  DataHoraLocal stHora;
-  if (localtime_r(&iMomento, &stTm) == nullptr) return stHora;
-  stHora.iAno = stTm.tm_year + 1900;
-  stHora.iMes = stTm.tm_mon + 1;
-  stHora.iDia = stTm.tm_mday;
-  stHora.iHora = stTm.tm_hour;
-  stHora.iMinuto = stTm.tm_min;
-  stHora.iSegundo = stTm.tm_sec;
-  return stHora;
+  if (localtime_r(&iMomento, &stTm) == nullptr) return DataHoraLocal{};
+  return DataHoraDeTm(stTm);
 }
 
 std::int64_t SegundosUtc(const DataHoraLocal& stDataHora) {
-  tm stTm{};
-  stTm.tm_year = stDataHora.iAno - 1900;
-  stTm.tm_mon = stDataHora.iMes - 1;
-  stTm.tm_mday = stDataHora.iDia;
-  stTm.tm_hour = stDataHora.iHora;
-  stTm.tm_min = stDataHora.iMinuto;
-  stTm.tm_sec = stDataHora.iSegundo;
-  stTm.tm_isdst = -1;
+  tm stTm = TmDeDataHora(stDataHora);
   return static_cast<std::int64_t>(mktime(&stTm));
 }
 
