@@ -124,6 +124,11 @@ TEST_F(ConfiguraRvenE2E, ModoPorArgumentosNaoCarregaOsWidgetsDoQt) {
 // Without arguments the window's library is loaded from beside the program and the window starts: it
 // writes ConfigOK=0 when no configuration is stored, and stays open.
 TEST_F(ConfiguraRvenE2E, SemArgumentosAbreAJanelaDaBibliotecaAoLado) {
+#if defined(__SANITIZE_THREAD__)
+  // Qt's widget libraries are not instrumented: under ThreadSanitizer the window reports Qt's own threads
+  // and the program ends with the sanitizer's code. The plain and AddressSanitizer builds run this case.
+  GTEST_SKIP() << "window under ThreadSanitizer";
+#endif
   const auto sBiblioteca = std::filesystem::path(CONFIGURA_RVEN).parent_path() / "libconfigurarvenjanela.so";
   std::filesystem::copy_file(sBiblioteca, pasta.Programa() / sBiblioteca.filename());
   const pid_t iFilho = Inicia({}, {"QT_QPA_PLATFORM=offscreen"});
