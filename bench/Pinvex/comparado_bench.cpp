@@ -61,9 +61,15 @@ int main(int argc, char** argv) {
     std::printf("PP_Display, ida e volta (%d chamadas): mediana %.3f ms, p90 %.3f ms\n", iChamadas,
                 Percentil(vdMs, 0.5), Percentil(vdMs, 0.9));
 
+    // The marks let a script outside read the processor time of the processes that run this one (Wine's).
+    std::printf("ocioso: inicio\n");
+    std::fflush(stdout);
     const std::uint64_t iAntesUs = plataforma::TempoDeProcessadorUs();
     plataforma::Dormir(iSegundos * 1000);
     const double dMs = static_cast<double>(plataforma::TempoDeProcessadorUs() - iAntesUs) / 1000.0;
+    std::printf("ocioso: fim\n");
+    std::fflush(stdout);
+    plataforma::Dormir(1000);  // time for the reader outside to take its second reading
     std::printf("Pinvex aberto e ocioso, processo inteiro: %.3f ms de processador em %u s = %.4f%% de um núcleo\n",
                 dMs, iSegundos, dMs / (iSegundos * 1000.0) * 100.0);
     pinvex.PP_Close(MENSAGEM_FECHAMENTO.c_str());
