@@ -5,7 +5,6 @@
 // the goal is that the object stays under 5 microseconds a call with the trace at level 8.
 #include <benchmark/benchmark.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,40 +15,11 @@
 #include "DLL/Tessaly/CTessaly.h"
 #include "plataforma/biblioteca.h"
 #include "plataforma/relogio.h"
+#include "tests/Tessaly/trace_que_so_formata.h"
 
 namespace {
 
 enum class Trace { Nenhum, Nivel0, Nivel8, SoFormata };
-
-// A trace object that formats every line as a trace does and writes nothing: the share of the object
-// itself, without the files' writes.
-class TraceQueSoFormata final : public VPrintDeb {
- public:
-  int Inicializa(int, std::string, int, bool) override { return 0; }
-  void Fecha() override {}
-  void StackTrace(int, std::string sTexto) override { benchmark::DoNotOptimize(sTexto.data()); }
-  void StackTraceLoja(int, VLoja*, std::string) override {}
-  void DumpStackTrace() override {}
-  void Print(int, const char* pcFormato, ...) override {
-    va_list args;
-    va_start(args, pcFormato);
-    std::vsnprintf(m_acLinha, sizeof m_acLinha, pcFormato, args);
-    va_end(args);
-    benchmark::DoNotOptimize(m_acLinha);
-  }
-  void PrintPrefixo(int, std::string, const char*, ...) override {}
-  void PrintLoja(int, VLoja*, const char*, ...) override {}
-  void PrintPrefixoLoja(int, std::string, VLoja*, const char*, ...) override {}
-  void PrintErro(const char*, const char*, ...) override {}
-  void PrintErroLoja(const char*, VLoja*, const char*, ...) override {}
-  void PrintErroTexto(std::string, std::string) override {}
-  void PrintErroLojaTexto(std::string, VLoja*, std::string) override {}
-  void PrintSql(std::string) override {}
-  std::string DiretorioBase() override { return std::string(); }
-
- private:
-  char m_acLinha[4096];
-};
 
 // One object over the instant Pinvex, with the trace asked for (files in a folder of their own).
 struct Ambiente {

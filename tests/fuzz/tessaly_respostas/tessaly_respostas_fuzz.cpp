@@ -10,14 +10,12 @@
 // (0, 1, 2 or an error); the rest is the answer (up to 0xFF) and then the notification text. When the
 // recorder replays, the answer is the recorded data as it is, separators included.
 #include <algorithm>
-#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Comum/Formatacao.h"
 #include "Comum/VPrintDeb.h"
 #include "DLL/Tessaly/CTessaly.h"
 #include "DLL/Tessaly/RegistrosTessaly.h"
@@ -25,6 +23,7 @@
 #include "DLL/Tessaly/VGravadorPinpad.h"
 #include "plataforma/biblioteca.h"
 #include "tests/Tessaly/pinvex_espiao.h"
+#include "tests/Tessaly/trace_que_so_formata.h"
 #include "tests/fuzz/comum/verificacao.h"
 
 namespace {
@@ -32,32 +31,6 @@ namespace {
 constexpr std::size_t kMaxPinvex = 999;
 constexpr std::size_t kTamNotificacao = 33;  // 32 of text and a terminator
 constexpr std::uint8_t kMarca = 0xA5;
-
-// A trace that formats every line, as the host's would, and keeps none.
-class TraceFuzz final : public VPrintDeb {
- public:
-  int Inicializa(int, std::string, int, bool) override { return 0; }
-  void Fecha() override {}
-  void StackTrace(int, std::string s) override { iBytes += s.size(); }
-  void StackTraceLoja(int, VLoja*, std::string) override {}
-  void DumpStackTrace() override {}
-  void Print(int, const char* pcFormato, ...) override {
-    va_list args;
-    va_start(args, pcFormato);
-    iBytes += comum::Formata(pcFormato, args).size();
-    va_end(args);
-  }
-  void PrintPrefixo(int, std::string, const char*, ...) override {}
-  void PrintLoja(int, VLoja*, const char*, ...) override {}
-  void PrintPrefixoLoja(int, std::string, VLoja*, const char*, ...) override {}
-  void PrintErro(const char*, const char*, ...) override {}
-  void PrintErroLoja(const char*, VLoja*, const char*, ...) override {}
-  void PrintErroTexto(std::string, std::string) override {}
-  void PrintErroLojaTexto(std::string, VLoja*, std::string) override {}
-  void PrintSql(std::string) override {}
-  std::string DiretorioBase() override { return "C:\\TEF\\"; }
-  std::size_t iBytes = 0;
-};
 
 // A recorder that records, or replays one answer given by the input.
 class GravadorFuzz final : public VGravadorPinpad {
@@ -91,7 +64,7 @@ struct Ambiente {
   }
   std::unique_ptr<plataforma::BibliotecaDinamica> pEspiao;
   testetessaly::EstadoEspiao* pEstadoEspiao = nullptr;
-  TraceFuzz trace;
+  TraceQueSoFormata trace{"C:\\TEF\\"};
   GravadorFuzz gravador;
   std::unique_ptr<tessaly::CTessaly> pinpad;
 };
