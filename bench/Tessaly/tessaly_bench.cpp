@@ -5,7 +5,6 @@
 // the goal is that the object stays under 5 microseconds a call with the trace at level 8.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
