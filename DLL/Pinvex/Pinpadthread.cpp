@@ -69,7 +69,9 @@ void ProcedimentoEnvio() {
       break;
     }
     const auto cResposta = AguardarByte(LIMITE_RESPOSTA_BYTE_MS);
-    if (cResposta == NAK) continue;
+    // A line that hung up while the answer was awaited gets the next transmission, which fails at once
+    // and says so in the debug trace.
+    if (cResposta == NAK || (!cResposta && SerialDesligada())) continue;
     bReconhecido = cResposta == ACK;
     break;
   }
@@ -91,7 +93,8 @@ void ProcedimentoCancelamento() {
     }
     const std::uint32_t iInicio = plataforma::TickMs();
     std::uint32_t iPassou = 0;
-    while (iPassou < LIMITE_RESPOSTA_BYTE_MS) {
+    // On a line that hung up no EOT can come: the next CAN meets the dead line at once.
+    while (iPassou < LIMITE_RESPOSTA_BYTE_MS && !SerialDesligada()) {
       if (AguardarByte(LIMITE_RESPOSTA_BYTE_MS - iPassou) == EOT) {
         bConfirmado = true;
         break;

@@ -4,8 +4,9 @@
 //
 // One TCP connection on the loopback per PIN pad. Each request and each answer is one line of fields
 // separated by single spaces; a text field is its bytes in hexadecimal ("-" when empty), a number is
-// decimal. The first request is "ABRIR <port name> <wire timing 0|1>"; the PIN pad lives until the
-// connection closes. Every other request is the name of a PinpadVirtual operation with its arguments; the
+// decimal. The first request is "ABRIR <port name> <wire timing 0|1>"; the PIN pad lives until "FECHAR",
+// answered once its line is closed (so that the other side sees a PIN pad unplugged when the answer
+// arrives), or until the connection closes. Every other request is the name of a PinpadVirtual operation with its arguments; the
 // answer is "OK" with the results, "INVALIDO <text>" for a value the PIN pad refused
 // (std::invalid_argument) or "ERRO <text>" for any other failure. Moments travel as ages (microseconds
 // before the answer), since the two processes do not share a clock.

@@ -97,7 +97,15 @@ PinpadVirtual::PinpadVirtual(const Opcoes& stOpcoes) : m_pEstado(std::make_uniqu
   m_pEstado->Pedir(LinhaControle("ABRIR").Texto(sPorta).Numero(stOpcoes.bTempoDeLinha));
 }
 
-PinpadVirtual::~PinpadVirtual() = default;
+// The PIN pad on the Linux side closes its line before it answers: when this returns, the port is
+// unplugged, as when the local PIN pad's destructor returns.
+PinpadVirtual::~PinpadVirtual() {
+  try {
+    m_pEstado->Pedir(LinhaControle("FECHAR"));
+  } catch (const std::exception&) {
+    // A control line already down has taken the PIN pad with it.
+  }
+}
 
 std::string PinpadVirtual::CaminhoLink() const { return m_pEstado->sCaminhoLink; }
 

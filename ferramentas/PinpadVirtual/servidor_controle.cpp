@@ -149,6 +149,11 @@ void Atender(int iSocket, std::string sPastaPortas) {
         conexao.Enviar(LinhaControle("OK").Fim());
         continue;
       }
+      if (sLinha == "FECHAR") {
+        pPinpad.reset();
+        conexao.Enviar(LinhaControle("OK").Fim());
+        return;
+      }
       conexao.Enviar(Executar(*pPinpad, pedido).Fim());
     } catch (const std::invalid_argument& erro) {
       conexao.Enviar(LinhaControle("INVALIDO").Texto(erro.what()).Fim());

@@ -3,6 +3,8 @@
 // spinning on the dead line, the library closes, and the PIN pad plugged in again opens as before.
 #include <array>
 #include <chrono>
+#include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,13 +25,13 @@ constexpr int PORTA_DESLIGADA = 6;
 constexpr int RET_FALHA_COMUNICACAO = 31;
 const std::string MENSAGEM = "PAGAMENTO       APROVADO        ";
 
-class PinpadDesligado : public teste_trace::TraceTeste {
+// The library open on a PIN pad that is still plugged in.
+class PinpadLigado : public teste_trace::TraceTeste {
  protected:
   void SetUp() override {
     TraceTeste::SetUp();
     m_pPinpad = std::make_unique<PinpadDeTeste>(PORTA_DESLIGADA);
     ASSERT_EQ(PP_Open(teste_trace::RequisicaoEstendida("06", m_sDebug, "", true).c_str()), 0);
-    m_pPinpad.reset();  // unplugged
   }
   void TearDown() override {
     PP_Close(MENSAGEM.c_str());
@@ -41,33 +43,82 @@ class PinpadDesligado : public teste_trace::TraceTeste {
   std::unique_ptr<PinpadDeTeste> m_pPinpad;
 };
 
+class PinpadDesligado : public PinpadLigado {
+ protected:
+  void SetUp() override {
+    PinpadLigado::SetUp();
+    m_pPinpad.reset();  // unplugged
+  }
+};
+
 struct CasoEscrita {
   const char* pcNome;
   int (*pComando)();
-  const char* pcLinhaDebug;
+  const char* pcLinhaDebug;  // without the number of the write, which is the first to meet the dead line
 };
 
 void PrintTo(const CasoEscrita& c, std::ostream* os) { *os << c.pcNome; }
 
 const std::array CASOS_ESCRITA{
     CasoEscrita{"Quadro", [] { return PP_Display(MENSAGEM.c_str()); },
-                "ProcedimentoEnvio: falha na escrita do quadro 1\n"},
-    CasoEscrita{"Cancelamento", [] { return PP_Abort(); }, "ProcedimentoCancelamento: falha na escrita do CAN 1\n"},
+                "ProcedimentoEnvio: falha na escrita do quadro "},
+    CasoEscrita{"Cancelamento", [] { return PP_Abort(); }, "ProcedimentoCancelamento: falha na escrita do CAN "},
 };
 
 class EscritaNaLinhaDesligada : public PinpadDesligado, public ::testing::WithParamInterface<CasoEscrita> {};
 
 // A silent PIN pad costs the 2 s limit per byte awaited; a write that the line refused cannot be answered,
-// so the command ends with the same failure without that wait, and the debug trace says why.
+// so the command ends with the same failure without that wait, and the debug trace says why. The first
+// write may still go out when the system reports the hang-up only after it (Wine does); the next one
+// then fails, without the answer's limit being waited out either.
 TEST_P(EscritaNaLinhaDesligada, FalhaNaHoraComLinhaNoTrace) {
   const auto inicio = std::chrono::steady_clock::now();
   EXPECT_EQ(GetParam().pComando(), RET_FALHA_COMUNICACAO);
   EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2000ms) << "the answer's time limit was waited out";
   const std::string sDebug = Debug();
-  EXPECT_NE(sDebug.find(GetParam().pcLinhaDebug), std::string::npos) << sDebug;
+  const auto iLinha = sDebug.find(GetParam().pcLinhaDebug);
+  ASSERT_NE(iLinha, std::string::npos) << sDebug;
+  const std::string sNumero = sDebug.substr(iLinha + std::strlen(GetParam().pcLinhaDebug), 2);
+  EXPECT_TRUE(sNumero == "1\n" || sNumero == "2\n" || sNumero == "3\n") << sDebug;
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, EscritaNaLinhaDesligada, ::testing::ValuesIn(CASOS_ESCRITA),
+                         [](const auto& info) { return std::string(info.param.pcNome); });
+
+// The PIN pad pulled out while the library waits for its ACK or its EOT: the wait ends with the line, the
+// next write fails at once and the command ends well before the answer's 2 s limit.
+struct CasoEspera {
+  const char* pcNome;
+  void (*pCalar)(PinpadDeTeste& pinpad);  // makes the PIN pad keep the library waiting
+  int (*pComando)();
+  const char* pcLinhaDebug;
+};
+
+void PrintTo(const CasoEspera& c, std::ostream* os) { *os << c.pcNome; }
+
+const std::array CASOS_ESPERA{
+    CasoEspera{"Quadro", [](PinpadDeTeste& pinpad) { pinpad->SilencioNosProximos(3); },
+               [] { return PP_Display(MENSAGEM.c_str()); }, "ProcedimentoEnvio: falha na escrita do quadro 2\n"},
+    CasoEspera{"Cancelamento", [](PinpadDeTeste& pinpad) { pinpad->SemEotNosProximosCancelamentos(3); },
+               [] { return PP_Abort(); }, "ProcedimentoCancelamento: falha na escrita do CAN 2\n"},
+};
+
+class DesligadoDuranteAEspera : public PinpadLigado, public ::testing::WithParamInterface<CasoEspera> {};
+
+TEST_P(DesligadoDuranteAEspera, TerminaComALinha) {
+  GetParam().pCalar(*m_pPinpad);
+  (*m_pPinpad)->LimparRegistro();
+  const auto inicio = std::chrono::steady_clock::now();
+  auto comando = std::async(std::launch::async, GetParam().pComando);
+  ASSERT_TRUE((*m_pPinpad)->AguardarRecebidos(1, 1000)) << "nothing reached the PIN pad";
+  m_pPinpad.reset();  // unplugged while the library waits
+  EXPECT_EQ(comando.get(), RET_FALHA_COMUNICACAO);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2000ms) << "the answer's time limit was waited out";
+  const std::string sDebug = Debug();
+  EXPECT_NE(sDebug.find(GetParam().pcLinhaDebug), std::string::npos) << sDebug;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DesligadoDuranteAEspera, ::testing::ValuesIn(CASOS_ESPERA),
                          [](const auto& info) { return std::string(info.param.pcNome); });
 
 // The port's wait returns at once, for ever, on a line that hung up; waiting on it in a loop burns a core.
