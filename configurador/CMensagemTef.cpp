@@ -9,8 +9,6 @@ constexpr int kMaiorSimples = 7999;
 constexpr int kMaiorAninhada = 8999;
 constexpr int kMaiorIdentificador = 9999;
 constexpr std::size_t kTamId = 4;
-constexpr std::size_t kTamContagem = 4;
-constexpr std::size_t kTamComprimento = 6;
 
 enum class Tipo { Simples, Aninhada, Tabela };
 

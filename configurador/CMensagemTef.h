@@ -16,12 +16,17 @@
 // store's password.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "configurador/ValorApagavel.h"
+
+// An encoded message starts with its field count (4 digits) and its body's length (6 digits).
+inline constexpr std::size_t kTamContagem = 4;
+inline constexpr std::size_t kTamComprimento = 6;
 
 class CMensagemTef {
  public:

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "configurador/CMensagemTef.h"
+
 namespace {
 
 constexpr std::size_t kTamTamanho = 2;
 constexpr std::size_t kTamTipo = 4;
-constexpr std::size_t kTamContagem = 4;
-constexpr std::size_t kTamComprimento = 6;
 
 // The value of iLargura decimal digits at iPos, or nothing when they are missing or not all digits.
 std::optional<std::size_t> Numero(std::string_view sTexto, std::size_t iPos, std::size_t iLargura) {

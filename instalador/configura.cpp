@@ -24,12 +24,7 @@ constexpr std::int64_t DESLOCAMENTO_PORTA_TLS = 1000;
 
 std::string Numero(std::int64_t iValor) { return std::to_string(iValor); }
 
-std::string SemBrancos(std::string_view s) {
-  constexpr std::string_view BRANCOS = " \t\r\n\v\f";
-  const auto iInicio = s.find_first_not_of(BRANCOS);
-  if (iInicio == std::string_view::npos) return {};
-  return std::string(s.substr(iInicio, s.find_last_not_of(BRANCOS) - iInicio + 1));
-}
+bool SoBrancos(std::string_view s) { return s.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
 
 void DefineEquipamento(DocumentoIni& documento, const respostaAPIConfiguracao& stRegistro, std::string_view sPdv,
                        std::string_view sCnpj) {
@@ -49,7 +44,7 @@ void DefineConfig(DocumentoIni& documento, const respostaAPIConfiguracao& stRegi
 
 // Only a server that names something is written; a section already there without one stays as it is.
 void DefineVerifVersao(DocumentoIni& documento, const respostaAPIConfiguracao& stRegistro) {
-  if (SemBrancos(stRegistro.EnderecoAtualizacaoAut).empty()) return;
+  if (SoBrancos(stRegistro.EnderecoAtualizacaoAut)) return;
   SecaoIni& secao = documento.Secao(SECAO_VERIFVERSAO);
   secao.Define("SERVIDOR", stRegistro.EnderecoAtualizacaoAut);
   secao.Define("PORTA", Numero(stRegistro.PortaAtualizacaoAut));

@@ -16,7 +16,6 @@ constexpr char kArquivoResultado[] = "verificaportas.dat";
 constexpr char kChaveModelo[] = "MODELO=";
 constexpr char kChavePorta[] = "PORTA=";
 constexpr char kChaveInformacoes[] = "INFORMACOES=";
-constexpr char kFimLinha[] = "\r\n";
 constexpr int kPortasPorFabricante = 32;
 constexpr int kNaoEncontrado = 0;
 

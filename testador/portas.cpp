@@ -2,6 +2,7 @@
 
 #include "plataforma/erro_sistema.h"
 #include "plataforma/serial.h"
+#include "testador/texto.h"
 
 namespace testador {
 namespace {
@@ -11,7 +12,6 @@ constexpr char kSeparador[] = ": ";
 constexpr char kOk[] = "Ok";
 constexpr char kErroAntes[] = "Erro (";
 constexpr char kErroDepois[] = ") ";
-constexpr char kFimLinha[] = "\r\n";
 
 }  // namespace
 

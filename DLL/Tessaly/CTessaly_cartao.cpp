@@ -51,8 +51,6 @@ constexpr const char* TRACE_CAMPO[] = {
     "Tessa-stOutput->IssuerCountryCode            = %s", "Tessa-stOutput->TamDadosRedeAdquirente       = %s",
     "Tessa-stOutput->DadosRedeAdquirente(66bytes) = %s"};
 
-// The expiry date never reaches the trace, whatever it holds.
-constexpr const char* VALIDADE_OCULTA = "******";
 
 constexpr std::array<const char*, 7> NOMES_TIPO_CARTAO = {
     "Magn\xE9tico", "Moedeiro Visa Cash sobre TIBC v1", "Moedeiro Visa Cash sobre TIBC v1", "EMV",
@@ -191,7 +189,7 @@ void CTessaly::TraceLeituraCartao(const PP_GETCARD_PARAM& c) {
                                    Texto(c.ApplicationLabel),
                                    Cseguranca::MascaraTotal(Texto(c.ServiceCode)),
                                    Texto(c.CardHolderName),
-                                   VALIDADE_OCULTA,
+                                   DADO_OCULTO,
                                    Texto(c.TamNroExternoCartao),
                                    Mascarado(Texto(c.NroExternoCartao)),
                                    Texto(c.Saldo),

@@ -17,7 +17,6 @@ constexpr int MAX_BYTES_LISTA = 999;  // three digits of length
 constexpr std::size_t POS_TAM_BIT55 = 42;
 constexpr std::size_t POS_BIT55 = 45;
 constexpr std::string_view BLOCO_VAZIO = "000";
-constexpr const char* SENHA_OCULTA = "******";
 
 constexpr const char* TRACE_INICIO_CHIP = "Tessa-PP_StartGoOnChip(...........)";
 constexpr const char* TRACE_CAMPO_ENTRADA[] = {
@@ -32,7 +31,7 @@ constexpr const char* TRACE_TAM_TAGS = "Tessa-stParamInput->iTamTags            
 constexpr const char* TRACE_TAGS = "Tessa-stParamInput->Tags                     = %s";
 constexpr const char* TRACE_TAM_TAGS_OPC = "Tessa-stParamInput->iTamTagsOpt              = %d";
 constexpr const char* TRACE_TAGS_OPC = "Tessa-stParamInput->TagsOptAux               = %s";
-constexpr const char* TRACE_RETORNO_INICIO = "Tessa-retorno de StartGoOnChip    = %d";
+constexpr const char* TRACE_RETORNO_INICIO_CHIP = "Tessa-retorno de StartGoOnChip    = %d";
 
 constexpr const char* TRACE_SAIDA_CHIP = "Tessa-PP_GoOnChip(...........)";
 constexpr const char* TRACE_CAMPO_SAIDA[] = {
@@ -98,7 +97,7 @@ int CTessaly::PP_StartGoOnChip(PP_STARTGOONCHIP_PARAM stParamInput) {
   }
   const int iRetorno = Pinvex().pPP_StartGoOnChip(stParamInput.NovoValorTransacao, TextoDaLista(sTags).c_str(),
                                                   TextoDaLista(sTagsOpcionais).c_str());
-  if (pTrace) pTrace->Print(NIVEL_DADOS, TRACE_RETORNO_INICIO, iRetorno);
+  if (pTrace) pTrace->Print(NIVEL_DADOS, TRACE_RETORNO_INICIO_CHIP, iRetorno);
   return Conclui(iRetorno);
 }
 
@@ -146,7 +145,7 @@ void CTessaly::TraceSaidaGoOnChip(const PP_GOONCHIP_PARAM& s, const std::string&
   const std::string asValores[] = {Texto(s.DecisaoTomada),          Texto(s.PedirAssinaturaEmPapel),
                                    Texto(s.SenhaVerificadaOffline), Texto(s.NroApresentacoesInvalidas),
                                    Texto(s.SenhaBloqueada),         Texto(s.VerificarSenhaOnline),
-                                   SENHA_OCULTA,                    Texto(s.KeySerialNumberAndCounter)};
+                                   DADO_OCULTO,                    Texto(s.KeySerialNumberAndCounter)};
   static_assert(std::size(asValores) == std::size(TRACE_CAMPO_SAIDA));
   for (std::size_t i = 0; i < std::size(asValores); ++i)
     pTrace->Print(NIVEL_DADOS, TRACE_CAMPO_SAIDA[i], asValores[i].c_str());

@@ -84,7 +84,7 @@ static_assert(TextosPinpadDe32(), "every PIN pad text is two display lines of 16
 
 constexpr std::string_view SEPARADOR_CHECKOUT = " - ";
 constexpr const char* TRACE_CODIGO = "Tessa-iCodErro       =  %d";
-constexpr const char* TRACE_INDICE = "Tessa-i              =  %d";
+constexpr const char* TRACE_INDICE_MENSAGEM = "Tessa-i              =  %d";
 constexpr const char* TRACE_ENTRADA = "Tessa-MensagensErroTessa[%d].iCodErro  = %d";
 constexpr const char* TRACE_TEXTO_PINPAD = "Tessa-MensagensErroTessa[i].sMsgErroPinpad       = %s";
 constexpr const char* TRACE_TEXTO_CHECKOUT = "Tessa-MensagensErroTessa[i].sMsgErroCheckOut     = %s";
@@ -102,7 +102,7 @@ bool CTessaly::MsgErro(int iCodErro, std::string& sMsgErroPinpad, std::string& s
     if (stMensagem.iCodErro != iCodErro) continue;
     if (pTrace) {
       pTrace->Print(NIVEL_DADOS, TRACE_CODIGO, iCodErro);
-      pTrace->Print(NIVEL_DADOS, TRACE_INDICE, static_cast<int>(i));
+      pTrace->Print(NIVEL_DADOS, TRACE_INDICE_MENSAGEM, static_cast<int>(i));
       pTrace->Print(NIVEL_DADOS, TRACE_ENTRADA, static_cast<int>(i), stMensagem.iCodErro);
     }
     sMsgErroPinpad = stMensagem.sMsgErroPinpad;

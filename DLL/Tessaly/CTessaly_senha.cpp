@@ -14,7 +14,6 @@
 namespace tessaly {
 namespace {
 
-constexpr const char* SENHA_OCULTA = "******";
 constexpr std::size_t ITEM_SAIDA_REPRODUZIDA = 1;
 
 constexpr const char* TRACE_INICIO_SENHA = "Tessa-PP_StartGetPIN(PP_STARTGETPIN_PARAM  stInput)";
@@ -119,7 +118,7 @@ int CTessaly::PP_GetPIN(PP_GETPIN_PARAM* stOutput, char* psMsgNotify) {
   if (iRetorno == RET_OK && stOutput) std::memcpy(stOutput, acResposta.data(), sizeof *stOutput);
   if (pTrace) {
     pTrace->Print(NIVEL_DADOS, "%s", TRACE_SENHA);
-    pTrace->Print(NIVEL_DADOS, TRACE_SENHA_CRIPTOGRAFADA, SENHA_OCULTA);
+    pTrace->Print(NIVEL_DADOS, TRACE_SENHA_CRIPTOGRAFADA, DADO_OCULTO);
     const std::string sKsn = stOutput ? Texto(stOutput->KeySerialNumberAndCounter) : std::string();
     pTrace->Print(NIVEL_DADOS, TRACE_KSN, sKsn.c_str());
     const std::string sAviso = psMsgNotify ? TextoAteZero(psMsgNotify, TAM_NOTIFICACAO) : std::string();

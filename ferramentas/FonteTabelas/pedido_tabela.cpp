@@ -9,7 +9,6 @@ namespace {
 constexpr std::size_t kPosicaoTabela = 12;
 constexpr std::size_t kPosicaoRegistro = 13;
 
-bool EhDigito(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -10,7 +10,6 @@ constexpr char kMarcaComentario = '#';
 constexpr std::size_t kDigitosTamanho = 3;
 
 bool EhBranco(char c) { return c == ' ' || c == '\t'; }
-bool EhDigito(char c) { return c >= '0' && c <= '9'; }
 
 bool LinhaEmBranco(const std::string& sLinha) {
   for (char c : sLinha) {

@@ -11,6 +11,9 @@
 namespace fontetabelas {
 
 inline constexpr int kQuantidadeTabelas = 3;
+
+// An ASCII digit (the records and requests are plain text, whatever the locale).
+inline bool EhDigito(char c) { return c >= '0' && c <= '9'; }
 // The caller's answer area; no record may be longer.
 inline constexpr std::size_t kTamanhoAreaResposta = 10240;
 

@@ -46,8 +46,6 @@ std::string_view BlocoUnico(const std::vector<std::string>& vsBlocos) {
 }
 
 RespostaAparelho Erro(int iStatus) { return {iStatus, {}, false}; }
-// A refusal before the person is asked anything.
-RespostaAparelho Recusa(int iStatus) { return {iStatus, {}, true}; }
 
 }  // namespace
 

@@ -43,19 +43,19 @@ struct PadraoTipo {
   std::string_view sServico;
   std::string_view sPais;
 };
-constexpr PadraoTipo kMagnetico{"00", "4999990000000015", "00", "", "101", "000"};
-constexpr PadraoTipo kChip{"03", "5499990000000025", "01", "CREDITO", "201", "076"};
-constexpr PadraoTipo kSemContato{"06", "5499990000000025", "01", "CREDITO", "201", "076"};
-constexpr PadraoTipo kSemContatoTarja{"05", "6369990000000038", "00", "", "201", "076"};
+constexpr PadraoTipo kPadraoMagnetico{"00", "4999990000000015", "00", "", "101", "000"};
+constexpr PadraoTipo kPadraoChip{"03", "5499990000000025", "01", "CREDITO", "201", "076"};
+constexpr PadraoTipo kPadraoSemContato{"06", "5499990000000025", "01", "CREDITO", "201", "076"};
+constexpr PadraoTipo kPadraoSemContatoTarja{"05", "6369990000000038", "00", "", "201", "076"};
 
 const PadraoTipo& Padrao(TipoCartao eTipo) {
   switch (eTipo) {
-    case TipoCartao::Chip: return kChip;
-    case TipoCartao::SemContato: return kSemContato;
-    case TipoCartao::SemContatoTarja: return kSemContatoTarja;
+    case TipoCartao::Chip: return kPadraoChip;
+    case TipoCartao::SemContato: return kPadraoSemContato;
+    case TipoCartao::SemContatoTarja: return kPadraoSemContatoTarja;
     case TipoCartao::Magnetico: break;
   }
-  return kMagnetico;
+  return kPadraoMagnetico;
 }
 
 // The part of a track after its n-th separator; empty when it has fewer.

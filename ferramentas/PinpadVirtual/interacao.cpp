@@ -91,7 +91,6 @@ constexpr std::string_view kRespostaCartaoOk = "9000";
 constexpr char kOperacaoComando = '2';
 constexpr char kOperacaoComandoComSenha = '3';
 
-RespostaAparelho Erro(int iStatus) { return {iStatus, {}, true}; }
 
 std::string Digitos(std::size_t iValor, int iQuantos) {
   char acTexto[24];
@@ -214,11 +213,11 @@ RespostaAparelho ResponderTecla(const Pessoa& pessoa) {
 
 // "GPN": the PIN block, and the key serial number with a DUKPT mode.
 RespostaAparelho ResponderSenha(const std::vector<std::string>& vsBlocos, const Pessoa& pessoa) {
-  if (vsBlocos.size() != 1) return Erro(kStatusParametroInvalido);
+  if (vsBlocos.size() != 1) return Recusa(kStatusParametroInvalido);
   const std::string& sBloco = vsBlocos.front();
   const auto iEntradas = NumeroEm(sBloco, kPosQtdEntradasSenha, 1);
   if (!iEntradas || sBloco.size() != kPosQtdEntradasSenha + 1 + kTamEntradaSenha * *iEntradas)
-    return Erro(kStatusParametroInvalido);
+    return Recusa(kStatusParametroInvalido);
   return {kStatusOk, Senha(pessoa).sBloco + Ksn(pessoa, sBloco[kPosModoSenha]), false};
 }
 
@@ -226,10 +225,10 @@ RespostaAparelho ResponderSenha(const std::vector<std::string>& vsBlocos, const 
 // block of acquirer data.
 RespostaAparelho ResponderChip(const std::vector<std::string>& vsBlocos, const Pessoa& pessoa) {
   if (vsBlocos.size() != 3 || !ListaDeTagsValida(vsBlocos[1]) || !ListaDeTagsValida(vsBlocos[2]))
-    return Erro(kStatusParametroInvalido);
+    return Recusa(kStatusParametroInvalido);
   const std::string& sBloco = vsBlocos[0];
   const auto iTamDadosRede = NumeroEm(sBloco, kPosTamDadosRedeChip, 3);
-  if (!iTamDadosRede || sBloco.size() != kTamFixoChip + *iTamDadosRede) return Erro(kStatusParametroInvalido);
+  if (!iTamDadosRede || sBloco.size() != kTamFixoChip + *iTamDadosRede) return Recusa(kStatusParametroInvalido);
 
   const ResultadoChip& stChip = pessoa.chip;
   const std::string_view sSenhaOnline =
@@ -255,13 +254,13 @@ RespostaAparelho ResponderChip(const std::vector<std::string>& vsBlocos, const P
 // "FNC": the card's final decision (approved when the host answered and approved), the data for the
 // host and no issuer script results.
 RespostaAparelho ResponderFimChip(const std::vector<std::string>& vsBlocos, const Pessoa& pessoa) {
-  if (vsBlocos.size() != 2 || !ListaDeTagsValida(vsBlocos[1])) return Erro(kStatusParametroInvalido);
+  if (vsBlocos.size() != 2 || !ListaDeTagsValida(vsBlocos[1])) return Recusa(kStatusParametroInvalido);
   const std::string& sBloco = vsBlocos[0];
   const auto iBytes55 = NumeroEm(sBloco, kPosTamCampo55Fim, 3);
-  if (!iBytes55) return Erro(kStatusParametroInvalido);
+  if (!iBytes55) return Recusa(kStatusParametroInvalido);
   const std::size_t iPosDadosRede = kPosTamCampo55Fim + 3 + 2 * *iBytes55;
   const auto iTamDadosRede = NumeroEm(sBloco, iPosDadosRede, 3);
-  if (!iTamDadosRede || sBloco.size() != iPosDadosRede + 3 + *iTamDadosRede) return Erro(kStatusParametroInvalido);
+  if (!iTamDadosRede || sBloco.size() != iPosDadosRede + 3 + *iTamDadosRede) return Recusa(kStatusParametroInvalido);
 
   const bool bHostAprovou = sBloco.substr(kPosStatusHost, 1) == kStatusHostRespondeu &&
                             sBloco.substr(kPosCodigoResposta, 2) == kCodigoRespostaAprovada;
@@ -276,28 +275,28 @@ RespostaAparelho ResponderFimChip(const std::vector<std::string>& vsBlocos, cons
 
 // "ENB": the encrypted block.
 RespostaAparelho ResponderCifra(const std::vector<std::string>& vsBlocos) {
-  if (vsBlocos.size() != 1 || vsBlocos.front().size() != kTamEntradaCifra) return Erro(kStatusParametroInvalido);
+  if (vsBlocos.size() != 1 || vsBlocos.front().size() != kTamEntradaCifra) return Recusa(kStatusParametroInvalido);
   return {kStatusOk, std::string(kBlocoCifradoPadrao), false};
 }
 
 // "GDU": the key serial number of the DUKPT key, blanks when the mode is not DUKPT.
 RespostaAparelho ResponderDukpt(const std::vector<std::string>& vsBlocos, const Pessoa& pessoa) {
-  if (vsBlocos.size() != 1 || vsBlocos.front().size() != kTamEntradaDukpt) return Erro(kStatusParametroInvalido);
+  if (vsBlocos.size() != 1 || vsBlocos.front().size() != kTamEntradaDukpt) return Recusa(kStatusParametroInvalido);
   return {kStatusOk, Ksn(pessoa, vsBlocos.front()[kPosModoSenha]), false};
 }
 
 // "DWK": the working key is taken; nothing comes back.
 RespostaAparelho ResponderChaveTrabalho(const std::vector<std::string>& vsBlocos) {
-  if (vsBlocos.size() != 1) return Erro(kStatusParametroInvalido);
+  if (vsBlocos.size() != 1) return Recusa(kStatusParametroInvalido);
   const std::size_t iEsperado = vsBlocos.front().starts_with('1') ? kTamChaveTrabalho : kTamChaveTrabalhoOutra;
-  if (vsBlocos.front().size() != iEsperado) return Erro(kStatusParametroInvalido);
+  if (vsBlocos.front().size() != iEsperado) return Recusa(kStatusParametroInvalido);
   return {kStatusOk, {}, false};
 }
 
 // "CHP": a command for the card (operations 2 and 3) answers the card's status word with its byte count;
 // the other operations (power the card on or off) answer nothing.
 RespostaAparelho ResponderChipDireto(const std::vector<std::string>& vsBlocos) {
-  if (vsBlocos.size() != 1 || vsBlocos.front().size() < 5) return Erro(kStatusParametroInvalido);
+  if (vsBlocos.size() != 1 || vsBlocos.front().size() < 5) return Recusa(kStatusParametroInvalido);
   const char cOperacao = vsBlocos.front()[1];
   if (cOperacao != kOperacaoComando && cOperacao != kOperacaoComandoComSenha) return {kStatusOk, Digitos(0, 3), false};
   return {kStatusOk, Digitos(kRespostaCartaoOk.size() / 2, 3) + std::string(kRespostaCartaoOk), false};
@@ -306,7 +305,7 @@ RespostaAparelho ResponderChipDireto(const std::vector<std::string>& vsBlocos) {
 // "CKE": the scenario's event; otherwise the card presented when its kind is watched, else a key when
 // keys are watched. Flags: key, stripe, chip, contactless.
 RespostaAparelho ResponderEvento(const std::vector<std::string>& vsBlocos, const Pessoa& pessoa) {
-  if (vsBlocos.size() != 1 || vsBlocos.front().size() < 3) return Erro(kStatusParametroInvalido);
+  if (vsBlocos.size() != 1 || vsBlocos.front().size() < 3) return Recusa(kStatusParametroInvalido);
   const std::string sFlags = vsBlocos.front() + std::string(4 - std::min<std::size_t>(4, vsBlocos.front().size()), '0');
   const Cartao stCartao = CartaoApresentado(pessoa);
   std::optional<Evento> evento = pessoa.evento;
@@ -319,7 +318,7 @@ RespostaAparelho ResponderEvento(const std::vector<std::string>& vsBlocos, const
     else if (sFlags[FlagDoEvento(Evento::Tecla)] == kSim)
       evento = Evento::Tecla;
     else
-      return Erro(kStatusParametroInvalido);
+      return Recusa(kStatusParametroInvalido);
   }
   switch (*evento) {
     case Evento::Tecla:
@@ -336,10 +335,10 @@ RespostaAparelho ResponderEvento(const std::vector<std::string>& vsBlocos, const
 
 // "GEN": echoes the command's data, its length first, as the answer of a command the PIN pad ran.
 RespostaAparelho ResponderGenerico(const std::vector<std::string>& vsBlocos) {
-  if (vsBlocos.size() != 1) return Erro(kStatusParametroInvalido);
+  if (vsBlocos.size() != 1) return Recusa(kStatusParametroInvalido);
   const std::string& sBloco = vsBlocos.front();
   const auto iTam = NumeroEm(sBloco, kPosTamGenerico, 3);
-  if (!iTam || sBloco.size() != kPosTamGenerico + 3 + *iTam) return Erro(kStatusParametroInvalido);
+  if (!iTam || sBloco.size() != kPosTamGenerico + 3 + *iTam) return Recusa(kStatusParametroInvalido);
   return {kStatusOk, sBloco.substr(kPosTamGenerico), false};
 }
 

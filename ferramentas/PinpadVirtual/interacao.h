@@ -19,6 +19,9 @@ struct RespostaAparelho {
   bool bImediata = false;
 };
 
+// A refusal before the person is asked anything.
+inline RespostaAparelho Recusa(int iStatus) { return {iStatus, {}, true}; }
+
 struct SenhaDigitada {
   std::string sBloco;  // 16 hexadecimal characters
   std::string sKsn;    // 20 characters; empty: the PIN pad's own
