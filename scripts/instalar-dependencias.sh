@@ -2,6 +2,7 @@
 # Installs the Debian packages that the build, the tests, the demo and the benchmarks need.
 # Safe to run again: packages already present are left alone and nothing is fetched for them.
 # Given package names, installs those instead (the tools of a helper script, such as scripts/capturas.sh).
+# --windows: the packages of the Windows stage only; --com-windows: the default ones and those.
 set -euo pipefail
 
 # With --windows, the packages of the Windows stage (scripts/testes-windows.sh): the MinGW-w64 cross
@@ -12,7 +13,12 @@ pacotes_windows=(
 )
 
 pacotes=("$@")
-if [ "${1:-}" = --windows ]; then pacotes=("${pacotes_windows[@]}"); fi
+com_windows=0
+case "${1:-}" in
+  --windows) pacotes=("${pacotes_windows[@]}") ;;
+  # Everything the whole test run needs, in one installation (one look at the archive, one unpacking).
+  --com-windows) pacotes=(); com_windows=1 ;;
+esac
 [ ${#pacotes[@]} -gt 0 ] || pacotes=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
@@ -26,6 +32,7 @@ if [ "${1:-}" = --windows ]; then pacotes=("${pacotes_windows[@]}"); fi
   libspdlog-dev
   socat
 )
+[ "$com_windows" = 0 ] || pacotes+=("${pacotes_windows[@]}")
 
 faltando=()
 for p in "${pacotes[@]}"; do
@@ -45,5 +52,12 @@ for p in "${faltando[@]}"; do
   fi
 done
 export DEBIAN_FRONTEND=noninteractive
+opcoes_dpkg=()
+if [ "${CI:-}" = true ]; then
+  # A CI machine lives for one run: its package files need not survive a power cut, and nobody reads its
+  # manual pages, whose index dpkg would otherwise rebuild after the installation.
+  opcoes_dpkg=(-o Dpkg::Options::=--force-unsafe-io)
+  echo 'man-db man-db/auto-update boolean false' | "${sudo_cmd[@]}" debconf-set-selections 2>/dev/null || true
+fi
 "${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${faltando[@]}"
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${opcoes_dpkg[@]}" "${faltando[@]}"

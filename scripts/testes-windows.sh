@@ -17,9 +17,11 @@ source "$raiz/scripts/wine-comum.sh"
 bash "$raiz/scripts/instalar-dependencias.sh" --windows
 
 echo "-- compilação: Windows 64 bits (testes), Windows 32 bits (bibliotecas da loja), PIN pad virtual (Linux)"
-bash "$raiz/scripts/compilar.sh" --windows64
-bash "$raiz/scripts/compilar.sh" --windows --alvo Pinvex --alvo Tessaly --alvo FonteTabelas --alvo DemoVenda \
-  --alvo DemoVendaTessaly
+bash "$raiz/scripts/compilar.sh" --windows64 --depuracao nenhuma
+# The 32-bit build makes what ships, and the demo programs only for the 32-bit demo sale.
+alvos32=(--alvo Pinvex --alvo Tessaly --alvo FonteTabelas)
+[ "${TEF_DEMO_WINDOWS32:-0}" = 1 ] && alvos32+=(--alvo DemoVenda --alvo DemoVendaTessaly)
+bash "$raiz/scripts/compilar.sh" --windows --depuracao nenhuma "${alvos32[@]}"
 bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build" --alvo PinpadVirtual
 
 echo "-- bibliotecas de 32 bits"

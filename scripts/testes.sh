@@ -23,31 +23,32 @@ etapa() {
 }
 
 etapa_normal() {
-  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build"
+  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build" --depuracao linhas
   ctest --test-dir "$raiz/build" --output-on-failure -j "$paralelo"
 }
 
 etapa_asan() {
-  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-asan" --fuzz
+  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-asan" --fuzz --depuracao linhas
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$paralelo"
 }
 
 # Only the tests labelled "threads" exercise code that runs threads of its own: only their programs are built.
 etapa_tsan() {
-  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-tsan" --sanitizer thread --alvo testes_threads
+  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-tsan" --sanitizer thread --depuracao linhas --alvo testes_threads
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$raiz/build-tsan" --output-on-failure -j "$paralelo" -L threads --no-tests=error
 }
 
-etapa "dependências" bash "$raiz/scripts/instalar-dependencias.sh"
+etapa "dependências" bash "$raiz/scripts/instalar-dependencias.sh" --com-windows
 etapa "compilação normal e testes" etapa_normal
 etapa "AddressSanitizer + UBSan" etapa_asan
 etapa "ThreadSanitizer (código com threads)" etapa_tsan
-# Two and a half minutes of fuzzing in all, shared among the targets. A machine that stalls for a moment
-# must not pass for a hang: here an input has 10 s (the campaign of scripts/fuzz.sh keeps 1 s).
+# Every target replays its corpus (the inputs that once crashed stay there) and then fuzzes for five
+# seconds: a regression check, not a campaign (scripts/fuzz.sh alone runs one). A machine that stalls for
+# a moment must not pass for a hang: here an input has 10 s (the campaign keeps 1 s).
 etapa "fuzzing (corpus e execução curta)" \
-  bash "$raiz/scripts/fuzz.sh" --pasta "$raiz/build-asan" --orcamento 150 --limite 10
+  bash "$raiz/scripts/fuzz.sh" --pasta "$raiz/build-asan" --orcamento 40 --limite 10
 
 # Windows: the same sources cross-built with MinGW-w64, tested under Wine (scripts/testes-windows.sh).
 etapa "Windows (MinGW-w64, Wine)" bash "$raiz/scripts/testes-windows.sh"
