@@ -37,8 +37,10 @@ struct EstadoBiblioteca {
   // The first 20 characters of the last PP_GetInfo answer longer than that, NUL-terminated; the table
   // update tells the PIN pad's maker from it.
   std::array<char, TAM_INFO_PINPAD + 1> acInfoPinpad{};
-  // PinpadWaitResponse leaves each response it takes here (records are built by MontadorRegistro).
+  // PinpadWaitResponse leaves each response it takes here (records are built by MontadorRegistro), and
+  // its length in iTamResposta.
   std::array<std::uint8_t, TAM_BUFFER_COMANDO> acBufferComando{};
+  std::size_t iTamResposta = 0;
 };
 
 EstadoBiblioteca& Biblioteca();

@@ -241,7 +241,7 @@ TEF_EXPORTA int TEF_CHAMADA PP_GetInfo(const char* pcEntrada, char* pcSaida) {
   if (!PinpadSendCommand(registro.Dados(), registro.Tamanho())) return RET_FALHA_COMUNICACAO;
   const int iStatus = PinpadWaitResponse(MN_GET_INFO.data(), LIMITE_PADRAO_MS, nullptr);
   if (iStatus != RET_OK) return iStatus;
-  if (CopiarDados(pcSaida) > TAM_INFO_PINPAD) {
+  if (CopiarDados(pcSaida, MN_GET_INFO) > TAM_INFO_PINPAD) {
     auto& acInfo = Biblioteca().acInfoPinpad;
     std::memcpy(acInfo.data(), pcSaida, TAM_INFO_PINPAD);
     acInfo[TAM_INFO_PINPAD] = '\0';

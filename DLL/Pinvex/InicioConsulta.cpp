@@ -85,7 +85,7 @@ int Consultar(std::string_view sMnemonico, char* pcSaida, char* pcNotificacao) {
   const int iStatus = PinpadWaitResponse(sMnemonico.data(), 0, pcNotificacao);
   if (!Final(iStatus)) return iStatus;
   Biblioteca().bComandoEmAndamento = false;
-  if (iStatus == RET_OK && pcSaida != nullptr) CopiarDados(pcSaida);
+  if (iStatus == RET_OK && pcSaida != nullptr) CopiarDados(pcSaida, sMnemonico);
   return iStatus;
 }
 

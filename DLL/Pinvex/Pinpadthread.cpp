@@ -223,7 +223,9 @@ int PinpadWaitResponse(const char* pcMnemonico, std::uint32_t iLimiteMs, char* p
   const std::uint32_t iPrazo = plataforma::TickMs() + iLimiteMs;
   for (;;) {
     acBuffer.fill(0);
+    Biblioteca().iTamResposta = 0;
     if (const auto iTamanho = stLink.fila.Retirar(acBuffer.data())) {
+      Biblioteca().iTamResposta = *iTamanho;
       if (*iTamanho >= TAM_CABECALHO_RESPOSTA && std::memcmp(acBuffer.data(), pcMnemonico, 3) == 0)
         return LerNumero(acBuffer.data() + POS_STATUS, 3);
       if (pcNotificacao != nullptr && std::memcmp(acBuffer.data(), MNEMONICO_NOTIFICACAO, 3) == 0) {

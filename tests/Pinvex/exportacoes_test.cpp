@@ -2,6 +2,7 @@
 // name, driven against the virtual PIN pad.
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "DSP032" + MENSAGEM, "", false},
         CasoComando{"EncryptBuffer", std::string(51, 'e') + "fora", "",
                     [](auto& pp, auto e, auto, auto s) { return pp.PP_EncryptBuffer(e, s); },
-                    "ENB051" + std::string(51, 'e'), "CIFRADO0123456789", true},
+                    "ENB051" + std::string(51, 'e'), "CIFRADO012345678", true},
         CasoComando{"GetDUKPT", "3ABfora", "", [](auto& pp, auto e, auto, auto s) { return pp.PP_GetDUKPT(e, s); },
                     "GDU0033AB", "KSN00000000001", true},
         CasoComando{"ChangeParameter99", "99" + std::string(198, 'p'), "",
@@ -223,5 +224,64 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& pp, auto e, auto t, auto s) { return pp.PP_FinishChip(e, t, s); },
                     "FNC0150000002EEEE001X007002TTTT", "00091A0A", true}),
     [](const auto& info) { return info.param.pcNome; });
+
+
+// A PIN pad that answers unlike its command's format (or firmware that appends a key serial number) must
+// not write past the caller's area: each output export fills at most its documented size, here with the
+// longest answer a response can carry. The bytes right after the area stay as they were.
+struct CasoSaidaLimitada {
+  const char* pcNome;
+  std::string sEntrada;
+  std::function<int(const pinvexcarregada::FuncoesPinvex&, const char*, char*)> fChamar;
+  const char* pcMnemonico;
+  std::size_t iTamanhoArea;
+};
+
+void PrintTo(const CasoSaidaLimitada& c, std::ostream* os) { *os << c.pcNome; }
+
+class SaidaLimitada : public ExportacoesPinvex, public ::testing::WithParamInterface<CasoSaidaLimitada> {};
+
+TEST_P(SaidaLimitada, RespostaMaisLongaNaoPassaDaArea) {
+  const auto& caso = GetParam();
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  std::string sResposta(999, ' ');
+  for (std::size_t i = 0; i < sResposta.size(); ++i) sResposta[i] = static_cast<char>('A' + i % 26);
+  m_pinpad->DefinirResposta(caso.pcMnemonico, {0, sResposta, 0});
+
+  constexpr std::size_t GUARDA = 64;
+  std::string sEntrada = caso.sEntrada + std::string(4096, '.');
+  std::string sSaida(caso.iTamanhoArea + GUARDA, '#');
+  EXPECT_EQ(caso.fChamar(m_pp, sEntrada.data(), sSaida.data()), 0);
+  EXPECT_EQ(sSaida.substr(0, caso.iTamanhoArea), sResposta.substr(0, caso.iTamanhoArea));
+  EXPECT_EQ(sSaida.substr(caso.iTamanhoArea), std::string(GUARDA, '#')) << "written past the area";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SaidaLimitada,
+    ::testing::Values(
+        CasoSaidaLimitada{"EncryptBuffer", std::string(51, 'e'),
+                          [](auto& pp, auto e, auto s) { return pp.PP_EncryptBuffer(e, s); }, "ENB", 16},
+        CasoSaidaLimitada{"GetDUKPT", "3AB", [](auto& pp, auto e, auto s) { return pp.PP_GetDUKPT(e, s); }, "GDU",
+                          20},
+        CasoSaidaLimitada{"GetTimeStamp", "01", [](auto& pp, auto e, auto s) { return pp.PP_GetTimeStamp(e, s); },
+                          "GTS", 10},
+        CasoSaidaLimitada{"DefineWKPAN", "1" + std::string(35, 'w'),
+                          [](auto& pp, auto e, auto s) { return pp.PP_DefineWKPAN(e, s); }, "DWK", 256},
+        CasoSaidaLimitada{"GetInfo", "00", [](auto& pp, auto e, auto s) { return pp.PP_GetInfo(e, s); }, "GIN", 240}),
+    [](const auto& info) { return info.param.pcNome; });
+
+// The length field of an answer may say more than arrived: only what arrived is handed on.
+TEST_F(ExportacoesPinvex, TamanhoDeclaradoMaiorQueOsDadosCopiaSoOQueChegou) {
+  ASSERT_EQ(m_pp.PP_Open(REQUISICAO_SIMPLES.c_str()), 0);
+  m_pinpad->SemRespostaNosProximos(1);
+  m_pinpad->LimparRegistro();
+  char acSaida[16];
+  std::memset(acSaida, '#', sizeof acSaida);
+  auto comando = std::async(std::launch::async, [&] { return m_pp.PP_GetTimeStamp("00", acSaida); });
+  ASSERT_TRUE(m_pinpad->AguardarRecebidos(1, 2000));
+  m_pinpad->EnviarQuadro("GTS000010" "20240101");  // ten announced, eight sent
+  EXPECT_EQ(comando.get(), 0);
+  EXPECT_EQ(std::string(acSaida, sizeof acSaida), "20240101########");
+}
 
 }  // namespace

@@ -110,6 +110,43 @@ INSTANTIATE_TEST_SUITE_P(
                 true}),
     [](const auto& info) { return info.param.pcNome; });
 
+// An answer longer than the poll's documented area (here the longest a response can carry) fills the area
+// and nothing after it: the PIN block and its key serial number, the event record.
+struct CasoSaidaLimitada {
+  const char* pcNome;
+  std::function<int(const FuncoesPinvex&)> fIniciar;
+  std::function<int(const FuncoesPinvex&, char*, char*)> fConsultar;
+  const char* pcMnemonico;
+  std::size_t iTamanhoArea;
+};
+
+void PrintTo(const CasoSaidaLimitada& c, std::ostream* os) { *os << c.pcNome; }
+
+class ConsultaLimitada : public InicioConsulta, public ::testing::WithParamInterface<CasoSaidaLimitada> {};
+
+TEST_P(ConsultaLimitada, RespostaMaisLongaNaoPassaDaArea) {
+  const auto& caso = GetParam();
+  std::string sResposta(999, ' ');
+  for (std::size_t i = 0; i < sResposta.size(); ++i) sResposta[i] = static_cast<char>('A' + i % 26);
+  m_pinpad->DefinirResposta(caso.pcMnemonico, {0, sResposta, 0});
+  ASSERT_EQ(caso.fIniciar(pp()), 0);
+  constexpr std::size_t GUARDA = 64;
+  std::string sSaida(caso.iTamanhoArea + GUARDA, '#');
+  std::string sNotificacao(40, '#');
+  EXPECT_EQ(ConsultarAteMudar([&] { return caso.fConsultar(pp(), sSaida.data(), sNotificacao.data()); }), 0);
+  EXPECT_EQ(sSaida.substr(0, caso.iTamanhoArea), sResposta.substr(0, caso.iTamanhoArea));
+  EXPECT_EQ(sSaida.substr(caso.iTamanhoArea), std::string(GUARDA, '#')) << "written past the area";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConsultaLimitada,
+    ::testing::Values(
+        CasoSaidaLimitada{"GetPIN", [](auto& pp) { return pp.PP_StartGetPIN(Area(ENTRADA_GPN).c_str()); },
+                          [](auto& pp, char* s, char* n) { return pp.PP_GetPIN(s, n); }, "GPN", 36},
+        CasoSaidaLimitada{"CheckEvent", [](auto& pp) { return pp.PP_StartCheckEvent(Area("110").c_str()); },
+                          [](auto& pp, char* s, char*) { return pp.PP_CheckEvent(s); }, "CKE", 225}),
+    [](const auto& info) { return info.param.pcNome; });
+
 TEST_F(InicioConsulta, StatusFinalDiferenteDeZeroTerminaSemCopiar) {
   m_pinpad->DefinirResposta("GPN", {13, "", 0});
   ASSERT_EQ(pp().PP_StartGetPIN(Area(ENTRADA_GPN).c_str()), 0);
