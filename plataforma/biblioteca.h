@@ -31,6 +31,10 @@ class BibliotecaDinamica {
   // Full path of the file that was loaded.
   std::string Caminho() const;
 
+  // The system's own handle of the library (an HMODULE on Windows, dlopen's handle elsewhere): what a
+  // host hands to GetProcAddress or dlsym itself. Valid while the object lives.
+  void* Handle() const { return m_pHandle; }
+
   // The file name that stands for a library name on this system ("Pinvex.dll" -> "libpinvex.so").
   static std::string NomeArquivo(std::string_view sNome);
 

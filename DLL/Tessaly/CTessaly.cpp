@@ -84,7 +84,7 @@ RequisicaoOpen MontaRequisicaoOpen(const char* psPorta, const std::string& sDire
 
 }  // namespace
 
-CTessaly::CTessaly(std::string_view sNomePinvex) : hPinvex(CarregarPinvex(sNomePinvex)) {}
+CTessaly::CTessaly(std::string_view sNomePinvex) : hPinvex(CargaPinvex::Carregar(sNomePinvex)) {}
 
 CTessaly::~CTessaly() = default;
 
@@ -175,9 +175,11 @@ int CTessaly::PP_Display(const char* psMsg) {
   return Conclui(iRetorno);
 }
 
+// The host gets the library's own handle, for the functions it looks up itself (PP_DefineWKPAN,
+// PP_ChangeParameter); an object whose load failed hands out nothing.
 void CTessaly::ObtemFuncoes(FuncoesPinvex* pFuncoes, void** phPinvex) {
-  if (pFuncoes) *pFuncoes = FuncoesDoHost(Pinvex());
-  if (phPinvex) *phPinvex = hPinvex.get();
+  if (pFuncoes) *pFuncoes = hPinvex ? FuncoesDoHost(Pinvex()) : FuncoesPinvex{};
+  if (phPinvex) *phPinvex = hPinvex ? hPinvex->Handle() : nullptr;
 }
 
 bool CTessaly::PinpadAberto() { return bAberto; }

@@ -8,6 +8,8 @@
 // CTessaly_diversos.cpp.
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +18,8 @@
 #include "plataforma/biblioteca.h"
 
 namespace tessaly {
+
+class CargaPinvex;
 
 // Where an operation stands in the flow list: its line and its name.
 struct Operacao {
@@ -110,6 +114,12 @@ class CTessaly final : public VTessaly {
   int Conclui(int iRetorno);
   // Terminates a notification that Pinvex left in the host's buffer (it fills exactly 32 characters).
   static void TerminaNotificacao(int iRetorno, char* psMsgNotify);
+  // Calls fChamada with a work area of the size Pinvex may fill instead of the host's area, and hands the
+  // host at most the iTamanho characters its area is documented to hold; what the answer does not reach
+  // stays as the host left it. A PIN pad that answers more than its command's format cannot write past
+  // the host's area, whatever Pinvex copies. psSaida may be null.
+  template <class Chamada>
+  static int PelaAreaDeTrabalho(char* psSaida, std::size_t iTamanho, Chamada fChamada);
 
   void TraceLeituraCartao(const PP_GETCARD_PARAM& stCartao);
   void TraceGoOnChip(const PP_STARTGOONCHIP_PARAM& stEntrada);
@@ -129,7 +139,16 @@ class CTessaly final : public VTessaly {
   char cOpcao = 0;
   VPrintDeb* pTrace = nullptr;
   VGravadorPinpad* pGravador = nullptr;
-  std::unique_ptr<plataforma::BibliotecaDinamica> hPinvex;
+  std::unique_ptr<CargaPinvex> hPinvex;
 };
+
+template <class Chamada>
+int CTessaly::PelaAreaDeTrabalho(char* psSaida, std::size_t iTamanho, Chamada fChamada) {
+  std::array<char, TAM_AREA_RESPOSTA> acTrabalho{};
+  if (psSaida) std::memcpy(acTrabalho.data(), psSaida, iTamanho);
+  const int iRetorno = fChamada(acTrabalho.data());
+  if (psSaida) std::memcpy(psSaida, acTrabalho.data(), iTamanho);
+  return iRetorno;
+}
 
 }  // namespace tessaly

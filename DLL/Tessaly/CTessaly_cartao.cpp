@@ -16,6 +16,7 @@ namespace {
 // The request of a card reading is at most this long; the ABECS request (38 characters, a count and up to
 // 99 entries of 4) stays far below it.
 constexpr std::size_t TAM_MAX_REQUISICAO_LEITURA = 2047;
+constexpr std::size_t TAM_ENTRADA_LISTA = 4;  // network identifier and table index
 constexpr std::size_t ITEM_CARTAO_REPRODUZIDO = 0;
 constexpr std::size_t ITEM_NOTIFICACAO_REPRODUZIDA = 4;
 constexpr int MAX_DADOS_REDE = 999;
@@ -99,6 +100,12 @@ int CTessaly::PP_StartGetCard(const char* psSrvConPar, PP_STARTGETCARD_PARAM stI
     }
   }
   sParametros.resize(std::min(sParametros.size(), TAM_MAX_REQUISICAO_LEITURA));
+  // Pinvex sends as many entries as the count says: a list shorter than its count is completed with
+  // blank entries, so that what it sends is this request's and nothing that lies behind it.
+  const int iEntradasPinvex = NumeroComoPinvex(std::string_view(sParametros).substr(sizeof stInput), 2);
+  const std::size_t iTamPinvex =
+      sizeof stInput + 2 + TAM_ENTRADA_LISTA * static_cast<std::size_t>(std::max(iEntradasPinvex, 0));
+  if (sParametros.size() < iTamPinvex) sParametros.resize(iTamPinvex, ' ');
   if (pTrace) pTrace->Print(NIVEL_DADOS, TRACE_REQUISICAO_LEITURA, pcSrvConPar, sParametros.c_str());
 
   std::string sDados(pcSrvConPar);

@@ -119,17 +119,23 @@ int CTessaly::PP_GoOnChip(PP_GOONCHIP_PARAM* stParamOutput, int* iTamBit55, char
                           int* iTamDadosRedeAdquirente, char** /*pcDadosRedeAdquirente*/, char* psMsgNotify) {
   if (!Inicia(OP_GO_ON_CHIP, REINICIA_DISPLAY, reinterpret_cast<const void*>(Pinvex().pPP_GoOnChip)))
     return RET_PINVEX_AUSENTE;
-  AreaResposta acResposta;
-  PreparaArea(acResposta);
+  // A zeroed area shows where the answer ends (Pinvex writes no terminator); the decision record gets
+  // blanks where a short answer did not reach.
+  AreaResposta acResposta{};
   const int iRetorno = Pinvex().pPP_GoOnChip(acResposta.data(), psMsgNotify);
   TerminaNotificacao(iRetorno, psMsgNotify);
   if (iRetorno == RET_OK) {
+    const std::size_t iTamResposta = TextoAteZero(acResposta.data(), acResposta.size()).size();
+    std::replace(acResposta.begin(), acResposta.begin() + POS_BIT55, '\0', ' ');
     PP_GOONCHIP_PARAM stDecisao;
     std::memcpy(&stDecisao, acResposta.data(), sizeof stDecisao);
-    const int iCaracteres55 = 2 * NumeroDoCampo(acResposta.data() + POS_TAM_BIT55, 3);
-    const std::string sBit55(acResposta.data() + POS_BIT55, static_cast<std::size_t>(iCaracteres55));
+    // Field 55 is what its length says, but never more than the answer carries.
+    const std::size_t iCaracteres55 =
+        std::min(2 * static_cast<std::size_t>(NumeroDoCampo(acResposta.data() + POS_TAM_BIT55, 3)),
+                 iTamResposta > POS_BIT55 ? iTamResposta - POS_BIT55 : 0);
+    const std::string sBit55(acResposta.data() + POS_BIT55, iCaracteres55);
     if (stParamOutput) *stParamOutput = stDecisao;
-    if (iTamBit55) *iTamBit55 = iCaracteres55;
+    if (iTamBit55) *iTamBit55 = static_cast<int>(iCaracteres55);
     if (pcBit55) *pcBit55 = NovoTexto(sBit55);
     // The acquirer's data after field 55 is not read: the host gets none from this step.
     if (iTamDadosRedeAdquirente) *iTamDadosRedeAdquirente = 0;

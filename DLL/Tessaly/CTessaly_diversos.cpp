@@ -18,7 +18,13 @@ namespace {
 
 constexpr std::size_t TAM_MENSAGEM = 32;
 constexpr int MAX_TAM_DISPLAY_EX = 999;  // three digits of length
+constexpr std::size_t MAX_DADOS_RESPOSTA = 999;  // what a response's three-digit length can say
 constexpr int TENTATIVAS_GET_INFO = 4;
+constexpr int RET_ENTRADA_LONGA = 11;
+// A table load request: two digits of record count, then the records, each led by its whole length in
+// three digits.
+constexpr std::size_t TAM_CONTAGEM_REGISTROS = 2;
+constexpr std::size_t TAM_TAMANHO_REGISTRO = 3;
 constexpr std::uint32_t PAUSA_GET_INFO_MS = 100;
 constexpr std::string_view INDICE_INFO_GERAIS = "00";
 constexpr std::size_t ITEM_INFO_REPRODUZIDA = 1;
@@ -304,12 +310,34 @@ int CTessaly::PP_TableLoadInit(PP_TABLELOADINIT_PARAM stInput) {
   return Conclui(iRetorno);
 }
 
+namespace {
+
+// Pinvex takes the records' own length fields at their word, as far as 999 characters: a record that
+// claims more than the request holds would send what lies in memory behind it. Walks the records as
+// Pinvex does; true when they end inside the request (or Pinvex itself refuses them).
+bool RegistrosDentroDaRequisicao(std::string_view sRequisicao) {
+  const int iRegistros = NumeroComoPinvex(sRequisicao, TAM_CONTAGEM_REGISTROS);
+  std::size_t iSoma = 0;
+  for (int i = 0; i < iRegistros; ++i) {
+    const std::size_t iPosicao = TAM_CONTAGEM_REGISTROS + iSoma;
+    if (iPosicao + TAM_TAMANHO_REGISTRO > sRequisicao.size()) return false;
+    const int iTamRegistro = NumeroComoPinvex(sRequisicao.substr(iPosicao), TAM_TAMANHO_REGISTRO);
+    if (iTamRegistro < 0) return true;
+    iSoma += static_cast<std::size_t>(iTamRegistro);
+    if (iSoma > static_cast<std::size_t>(MAX_DADOS_RESPOSTA)) return true;
+  }
+  return TAM_CONTAGEM_REGISTROS + iSoma <= sRequisicao.size();
+}
+
+}  // namespace
+
 int CTessaly::PP_TableLoadRec(int iQtdRegistros, int iTam, const char* psRegistros) {
   if (!Inicia(OP_TABLE_LOAD_REC, REINICIA_DISPLAY, reinterpret_cast<const void*>(Pinvex().pPP_TableLoadRec)))
     return RET_PINVEX_AUSENTE;
   const std::string sRequisicao = Decimal(iQtdRegistros, 2) + TrechoDoTexto(psRegistros, iTam);
   if (pTrace) pTrace->Print(NIVEL_DADOS, TRACE_CARGA_REGISTROS, iTam + 2, sRequisicao.c_str());
-  const int iRetorno = Pinvex().pPP_TableLoadRec(sRequisicao.c_str());
+  const int iRetorno =
+      RegistrosDentroDaRequisicao(sRequisicao) ? Pinvex().pPP_TableLoadRec(sRequisicao.c_str()) : RET_ENTRADA_LONGA;
   if (pTrace) pTrace->Print(NIVEL_DADOS, TRACE_CARGA_REGISTROS_RETORNO, iRetorno);
   return Conclui(iRetorno);
 }
@@ -323,7 +351,9 @@ int CTessaly::PP_TableLoadEnd() {
 int CTessaly::PP_GetTimeStamp(int iIdRede, char* psTimeStamp) {
   if (!Inicia(OP_GET_TIME_STAMP, REINICIA_DISPLAY, reinterpret_cast<const void*>(Pinvex().pPP_GetTimeStamp)))
     return RET_PINVEX_AUSENTE;
-  return Conclui(Pinvex().pPP_GetTimeStamp(Decimal(iIdRede, 2).c_str(), psTimeStamp));
+  const std::string sRede = Decimal(iIdRede, 2);
+  return Conclui(PelaAreaDeTrabalho(psTimeStamp, TAM_SAIDA_TIMESTAMP,
+                                    [&](char* pcArea) { return Pinvex().pPP_GetTimeStamp(sRede.c_str(), pcArea); }));
 }
 
 int CTessaly::PP_ChipDirect(PP_CHIPDIRECT_PARAM stInput, char* psOutput) {
@@ -356,10 +386,15 @@ int CTessaly::PP_ChipDirect(PP_CHIPDIRECT_PARAM stInput, char* psOutput) {
     acRequisicao[POS_FORMATO_PINVEX] = stInput.FormatoPinBlock[0];
     std::memcpy(acRequisicao.data() + POS_MENSAGEM_PINVEX, stInput.MensagemDisplay, TAM_MENSAGEM);
   }
-  const int iRetorno = Pinvex().pPP_ChipDirect(acRequisicao.data(), psOutput);
+  // Pinvex writes the answer without a terminator: it goes to a zeroed work area first, so that its end is
+  // known, and the host gets those characters (at most the 999 of a response).
+  std::array<char, TAM_AREA_RESPOSTA> acResposta{};
+  const int iRetorno = Pinvex().pPP_ChipDirect(acRequisicao.data(), acResposta.data());
+  const std::string sResposta = TextoAteZero(acResposta.data(), MAX_DADOS_RESPOSTA);
+  if (psOutput) std::memcpy(psOutput, sResposta.data(), sResposta.size());
   if (pTrace) {
     pTrace->Print(NIVEL_DADOS, TRACE_CHIP_DIRETO_RETORNO, iRetorno);
-    pTrace->Print(NIVEL_DADOS, TRACE_CHIP_DIRETO_SAIDA, psOutput ? psOutput : "");
+    pTrace->Print(NIVEL_DADOS, TRACE_CHIP_DIRETO_SAIDA, sResposta.c_str());
   }
   return Conclui(iRetorno);
 }

@@ -131,7 +131,9 @@ int CTessaly::PP_GetPIN(PP_GETPIN_PARAM* stOutput, char* psMsgNotify) {
 int CTessaly::PP_EncryptBuffer(PP_ENCRYPTBUFFER_PARAM stInput, char* psOutput) {
   if (!Inicia(OP_ENCRYPT_BUFFER, REINICIA_DISPLAY, reinterpret_cast<const void*>(Pinvex().pPP_EncryptBuffer)))
     return RET_PINVEX_AUSENTE;
-  const int iRetorno = Pinvex().pPP_EncryptBuffer(reinterpret_cast<const char*>(&stInput), psOutput);
+  const int iRetorno = PelaAreaDeTrabalho(psOutput, TAM_SAIDA_ENCRYPTBUFFER, [&](char* pcArea) {
+    return Pinvex().pPP_EncryptBuffer(reinterpret_cast<const char*>(&stInput), pcArea);
+  });
   // Neither the data to encrypt nor the result reaches the trace.
   if (pTrace) {
     pTrace->Print(NIVEL_DADOS, "%s", TRACE_CRIPTOGRAFA);
@@ -146,7 +148,9 @@ int CTessaly::PP_EncryptBuffer(PP_ENCRYPTBUFFER_PARAM stInput, char* psOutput) {
 int CTessaly::PP_GetDUKPT(PP_GETDUKPT_PARAM stInput, char* psOutput) {
   if (!Inicia(OP_GET_DUKPT, REINICIA_DISPLAY, reinterpret_cast<const void*>(Pinvex().pPP_GetDUKPT)))
     return RET_PINVEX_AUSENTE;
-  const int iRetorno = Pinvex().pPP_GetDUKPT(reinterpret_cast<const char*>(&stInput), psOutput);
+  const int iRetorno = PelaAreaDeTrabalho(psOutput, TAM_SAIDA_GETDUKPT, [&](char* pcArea) {
+    return Pinvex().pPP_GetDUKPT(reinterpret_cast<const char*>(&stInput), pcArea);
+  });
   if (pTrace) {
     pTrace->Print(NIVEL_DADOS, "%s", TRACE_DUKPT);
     pTrace->Print(NIVEL_DADOS, TRACE_DUKPT_MODO, Texto(stInput.ModoCriptografia).c_str());

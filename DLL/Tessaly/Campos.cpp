@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tessaly {
@@ -37,6 +38,11 @@ std::string CompletaComBrancos(std::string_view sTexto, std::size_t iTam) {
   std::string s(sTexto.substr(0, iTam));
   s.resize(iTam, ' ');
   return s;
+}
+
+int NumeroComoPinvex(std::string_view sTexto, std::size_t iDigitos) {
+  const std::string sCampo(sTexto.substr(0, iDigitos));
+  return static_cast<int>(std::strtol(sCampo.c_str(), nullptr, 10));
 }
 
 std::string TextoAteZero(const char* pcArea, std::size_t iMaximo) {

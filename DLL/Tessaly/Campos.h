@@ -24,6 +24,11 @@ int NumeroDoCampo(const char (&acCampo)[N]) {
 // A whole text read as a decimal integer (a sign allowed); 0 when it is not one.
 int InteiroDoTexto(std::string_view sTexto);
 
+// The first iDigitos characters of sTexto read as Pinvex reads its callers' length and count fields: the
+// usual decimal conversion (leading blanks and a sign taken, stopping at the first other character, no
+// digits giving 0). A text shorter than iDigitos is read as far as it goes.
+int NumeroComoPinvex(std::string_view sTexto, std::size_t iDigitos);
+
 // At most iTamDestino characters of sOrigem into pcDestino; the rest of pcDestino is left alone.
 void CopiaCortada(char* pcDestino, std::size_t iTamDestino, std::string_view sOrigem);
 

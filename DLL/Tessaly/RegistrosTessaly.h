@@ -165,6 +165,10 @@ struct PP_DEFINEWKPAN_PARAM {
 };
 static_assert(sizeof(PP_DEFINEWKPAN_PARAM) == 263);
 inline constexpr int TAM_SAIDA_DEFINEWKPAN = 256;  // the output buffer holds at least this many characters
+// The host's areas of the operations whose answer goes straight to it.
+inline constexpr std::size_t TAM_SAIDA_ENCRYPTBUFFER = 16;  // the encrypted block
+inline constexpr std::size_t TAM_SAIDA_GETDUKPT = 20;       // the key serial number and counter
+inline constexpr std::size_t TAM_SAIDA_TIMESTAMP = 10;      // the tables' time stamp
 
 // ABECS generic command: 5 + 999 = 1004 characters; the PIN pad reads TamanhoDados characters of Dados.
 // Dados begins with the command code ("K1", "K3", ...).

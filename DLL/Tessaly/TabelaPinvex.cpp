@@ -9,7 +9,14 @@ TabelaPinvex& Pinvex() {
   return stTabela;
 }
 
-std::unique_ptr<plataforma::BibliotecaDinamica> CarregarPinvex(std::string_view sNome) {
+namespace {
+
+// Loads that live; touched, like the table, by one thread at a time.
+int iCargasVivas = 0;
+
+}  // namespace
+
+std::unique_ptr<CargaPinvex> CargaPinvex::Carregar(std::string_view sNome) {
   std::string sErro;
   auto pBiblioteca = plataforma::BibliotecaDinamica::Carregar(sNome, sErro);
   if (!pBiblioteca) return nullptr;
@@ -17,7 +24,16 @@ std::unique_ptr<plataforma::BibliotecaDinamica> CarregarPinvex(std::string_view 
 #define TESSALY_RESOLVER(nome) stTabela.p##nome = reinterpret_cast<decltype(&::nome)>(pBiblioteca->Funcao(#nome));
   TESSALY_FUNCOES_PINVEX(TESSALY_RESOLVER)
 #undef TESSALY_RESOLVER
-  return pBiblioteca;
+  return std::unique_ptr<CargaPinvex>(new CargaPinvex(std::move(pBiblioteca)));
+}
+
+CargaPinvex::CargaPinvex(std::unique_ptr<plataforma::BibliotecaDinamica> pBiblioteca)
+    : m_pBiblioteca(std::move(pBiblioteca)) {
+  ++iCargasVivas;
+}
+
+CargaPinvex::~CargaPinvex() {
+  if (--iCargasVivas == 0) Pinvex() = TabelaPinvex{};
 }
 
 FuncoesPinvex FuncoesDoHost(const TabelaPinvex& t) {

@@ -31,9 +31,25 @@ static_assert(sizeof(TabelaPinvex) == 31 * sizeof(void*));
 // The table of the process. An entry is null until a load finds its function.
 TabelaPinvex& Pinvex();
 
-// Loads the library by name and overwrites all 31 entries with what it exports (null for a missing name).
-// When the library does not load, returns null and leaves the table as it was.
-std::unique_ptr<plataforma::BibliotecaDinamica> CarregarPinvex(std::string_view sNome);
+// One PIN pad object's load of the library. While any load lives the table holds the addresses of the
+// loaded library; when the last one ends, and the library may leave the process, every entry goes back to
+// null, so that no address of an unloaded library is ever called or handed out.
+class CargaPinvex {
+ public:
+  // Loads the library by name and overwrites all 31 entries with what it exports (null for a missing
+  // name). When the library does not load, returns null and leaves the table as it was.
+  static std::unique_ptr<CargaPinvex> Carregar(std::string_view sNome);
+  ~CargaPinvex();
+  CargaPinvex(const CargaPinvex&) = delete;
+  CargaPinvex& operator=(const CargaPinvex&) = delete;
+
+  // The system's handle of the loaded library.
+  void* Handle() const { return m_pBiblioteca->Handle(); }
+
+ private:
+  explicit CargaPinvex(std::unique_ptr<plataforma::BibliotecaDinamica> pBiblioteca);
+  std::unique_ptr<plataforma::BibliotecaDinamica> m_pBiblioteca;
+};
 
 // The 29 functions that a host may call itself, in the order of FuncoesPinvex.
 FuncoesPinvex FuncoesDoHost(const TabelaPinvex& stTabela);

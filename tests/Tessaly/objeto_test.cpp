@@ -159,7 +159,7 @@ TEST_F(TessalyComEspiao, ObtemFuncoesNaOrdemDoHostComChipDirectNoFim) {
   FuncoesPinvex stFuncoes{};
   void* hPinvex = nullptr;
   pinpad->ObtemFuncoes(&stFuncoes, &hPinvex);
-  EXPECT_NE(hPinvex, nullptr);
+  EXPECT_EQ(hPinvex, pEspiao->Handle()) << "the library's own handle, for the host's GetProcAddress";
   const char* apcNomes[] = {"PP_Open", "PP_Close", "PP_Abort", "PP_Display", "PP_StartGetKey", "PP_GetKey",
                             "PP_StartGetPIN", "PP_GetPIN", "PP_EncryptBuffer", "PP_GetDUKPT", "PP_StartRemoveCard",
                             "PP_RemoveCard", "PP_StartGetCard", "PP_GetCard", "PP_ResumeGetCard",
@@ -251,6 +251,22 @@ TEST_F(TessalyComPinvexIncompleto, FuncaoAusenteDa15SemChamarNada) {
   pinpad->ObtemFuncoes(&stFuncoes, nullptr);
   EXPECT_EQ(stFuncoes.pPP_GetKey, nullptr);
   EXPECT_NE(stFuncoes.pPP_Abort, nullptr);
+}
+
+// Once the last object that loaded the library is gone, the library may have left the process: an object
+// whose load failed hands out no address of it, nor any handle.
+TEST_F(TessalyComEspiao, ObjetoSemPinvexNaoEntregaEnderecosDeUmaBibliotecaDescarregada) {
+  pinpad.reset();
+  tessaly::CTessaly semPinvex("NaoExiste.dll");
+  FuncoesPinvex stFuncoes;
+  std::memset(&stFuncoes, 0xAB, sizeof stFuncoes);
+  void* hPinvex = &stFuncoes;
+  semPinvex.ObtemFuncoes(&stFuncoes, &hPinvex);
+  EXPECT_EQ(hPinvex, nullptr);
+  void* apFuncoes[29];
+  std::memcpy(apFuncoes, &stFuncoes, sizeof apFuncoes);
+  for (void* pFuncao : apFuncoes) EXPECT_EQ(pFuncao, nullptr);
+  EXPECT_EQ(semPinvex.PP_Open("01"), 15);
 }
 
 TEST(Split, PartesVaziasEntreSeparadoresMasNaoNoFim) {

@@ -49,7 +49,11 @@ TEST_P(RequisicaoLeitura, ContagemEItensDaLista) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, RequisicaoLeitura,
                          ::testing::Values(CasoLista{"SemLista", 5, false, "00"},
-                                           CasoLista{"TresComDoisItens", 3, true, "03" "0101" "0202"},
+                                           // Pinvex sends as many entries as the count says: the missing
+                                           // ones go as blanks of this request, not as bytes behind it.
+                                           CasoLista{"TresComDoisItens", 3, true, "03" "0101" "0202" "    "},
+                                           CasoLista{"NoventaENoveComDoisItens", 99, true,
+                                                     "99" "0101" "0202" + std::string(97 * 4, ' ')},
                                            CasoLista{"ZeroComDoisItens", 0, true, "00"}),
                          [](const auto& info) { return std::string(info.param.pcNome); });
 
@@ -224,6 +228,42 @@ TEST_F(TessalyComEspiao, DecisaoDoChipComCampo55EmTextoNovo) {
   EXPECT_EQ(trace.vLinhas.back(), (LinhaTrace{8, "Tessa-retorno de GoOnChip    = 0"}));
 }
 
+// A field 55 length larger than the answer carries: the host gets what arrived, not blanks behind it.
+TEST_F(TessalyComEspiao, Campo55LimitadoPelaResposta) {
+  espiao->Responder("PP_GoOnChip", {0, RESPOSTA_GO_ON_CHIP.substr(0, 42) + "999" + std::string(20, 'E'), ""});
+  int iTam55 = -1;
+  char* pc55 = nullptr;
+  EXPECT_EQ(pinpad->PP_GoOnChip(nullptr, &iTam55, &pc55, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(iTam55, 20);
+  ASSERT_NE(pc55, nullptr);
+  EXPECT_EQ(std::string(pc55, 20), std::string(20, 'E'));
+  _LiberaTexto(pc55);
+}
+
+// A short answer leaves blanks, not zeros, in the host's decision record.
+TEST_F(TessalyComEspiao, RespostaCurtaDoChipDeixaBrancos) {
+  espiao->Responder("PP_GoOnChip", {0, "2000", ""});
+  PP_GOONCHIP_PARAM stDecisao;
+  int iTam55 = -1;
+  char* pc55 = nullptr;
+  EXPECT_EQ(pinpad->PP_GoOnChip(&stDecisao, &iTam55, &pc55, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&stDecisao), 42), "2000" + std::string(38, ' '));
+  EXPECT_EQ(iTam55, 0);
+  _LiberaTexto(pc55);
+}
+
+// A table record whose own length runs past the request would make Pinvex send what lies behind it.
+TEST_F(TessalyComEspiao, RegistroDeTabelaMaiorQueARequisicaoNaoChegaAoPinvex) {
+  EXPECT_EQ(pinpad->PP_TableLoadRec(1, 10, "300ABCDEFG"), 11);
+  EXPECT_EQ(pinpad->PP_TableLoadRec(2, 8, "005ab004"), 11) << "the second record's length is cut off";
+  EXPECT_TRUE(espiao->Chamadas("PP_TableLoadRec").empty());
+  EXPECT_EQ(pinpad->UltimoErro(), 11);
+  EXPECT_EQ(pinpad->PP_TableLoadRec(2, 9, "005ab004c"), 0);
+  const auto vChamadas = espiao->Chamadas("PP_TableLoadRec");
+  ASSERT_EQ(vChamadas.size(), 1u);
+  EXPECT_EQ(vChamadas[0].vsArgumentos, std::vector<std::string>{"02005ab004c"});
+}
+
 TEST_F(TessalyComEspiao, ChipEmAndamentoNaoEscreveNada) {
   espiao->Responder("PP_GoOnChip", {1, RESPOSTA_GO_ON_CHIP, ""});
   int iTam55 = -1;
@@ -361,6 +401,58 @@ TEST_F(TessalyComEspiao, CriptografiaEDukptPassamORegistroSemMostrarOsDados) {
                                "Tessa-PP_GetDUKPT(PP_GETDUKPT_PARAM stInput , char * psOutput)",
                                "Tessa-stInput.ModoCriptografia = 3", "Tessa-stInput.IndiceMasterKey  = 02",
                                "Tessa-retorno de PP_GetDUKPT    = 0"}));
+}
+
+// The operations whose answer goes straight to the host: an answer longer than the host's documented area
+// (a PIN pad that answers unlike its format, or a Pinvex that copies all it got) fills the area and not a
+// byte after it.
+struct CasoAreaDoHost {
+  const char* pcNome;
+  const char* pcFuncao;
+  std::size_t iTamanho;
+  int (*pChamar)(CTessaly& pinpad, char* psSaida);
+};
+
+void PrintTo(const CasoAreaDoHost& c, std::ostream* os) { *os << c.pcNome; }
+
+class AreaDoHost : public TessalyComEspiao, public ::testing::WithParamInterface<CasoAreaDoHost> {};
+
+TEST_P(AreaDoHost, RespostaLongaNaoPassaDaArea) {
+  const auto& caso = GetParam();
+  const std::string sResposta(999, 'R');
+  espiao->Responder(caso.pcFuncao, {0, sResposta, ""});
+  constexpr std::size_t GUARDA = 64;
+  std::string sArea(caso.iTamanho + GUARDA, '#');
+  EXPECT_EQ(caso.pChamar(*pinpad, sArea.data()), 0);
+  EXPECT_EQ(sArea, std::string(caso.iTamanho, 'R') + std::string(GUARDA, '#'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AreaDoHost,
+    ::testing::Values(
+        CasoAreaDoHost{"EncryptBuffer", "PP_EncryptBuffer", 16,
+                       [](CTessaly& p, char* s) {
+                         return p.PP_EncryptBuffer(RegistroDoTexto<PP_ENCRYPTBUFFER_PARAM>("301"), s);
+                       }},
+        CasoAreaDoHost{"GetDUKPT", "PP_GetDUKPT", 20,
+                       [](CTessaly& p, char* s) { return p.PP_GetDUKPT(RegistroDoTexto<PP_GETDUKPT_PARAM>("302"), s); }},
+        CasoAreaDoHost{"GetTimeStamp", "PP_GetTimeStamp", 10,
+                       [](CTessaly& p, char* s) { return p.PP_GetTimeStamp(1, s); }},
+        CasoAreaDoHost{"ChipDirect", "PP_ChipDirect", 999,
+                       [](CTessaly& p, char* s) {
+                         return p.PP_ChipDirect(RegistroDoTexto<PP_CHIPDIRECT_PARAM>("01000"), s);
+                       }}),
+    [](const auto& info) { return std::string(info.param.pcNome); });
+
+// The answer of a direct chip command carries no terminator: the trace shows the answer, not what the
+// host's area held after it.
+TEST_F(TessalyComEspiao, ChipDiretoMostraSoARespostaNoTrace) {
+  espiao->Responder("PP_ChipDirect", {0, "9000", ""});
+  char acSaida[16];
+  std::memset(acSaida, 'x', sizeof acSaida);
+  EXPECT_EQ(pinpad->PP_ChipDirect(RegistroDoTexto<PP_CHIPDIRECT_PARAM>("01000"), acSaida), 0);
+  EXPECT_EQ(std::string(acSaida, sizeof acSaida), "9000" + std::string(12, 'x'));
+  EXPECT_EQ(trace.Dados().back(), "Tessa-psOutput de PP_ChipDirect= 9000");
 }
 
 TEST_F(TessalyComEspiao, ChaveDeTrabalhoPeloGravador) {
