@@ -34,6 +34,8 @@ struct EstadoBiblioteca {
   // of the reading's input, from which the table update takes the network index and the timestamp.
   std::intptr_t iContextoLeitura = 0;
   std::array<char, TAM_ENTRADA_LEITURA> acEntradaLeitura{};
+  // Table updates that succeeded since the reading started (PP_StartGetCard).
+  int iAtualizacoesLeitura = 0;
   // The first 20 characters of the last PP_GetInfo answer longer than that, NUL-terminated; the table
   // update tells the PIN pad's maker from it.
   std::array<char, TAM_INFO_PINPAD + 1> acInfoPinpad{};

@@ -23,6 +23,12 @@ std::optional<std::size_t> FilaRespostas::Retirar(std::uint8_t* pcDestino) {
   return iTamanho;
 }
 
+void FilaRespostas::Descartar() {
+  const std::uint32_t iQuantos = m_iQuantidade.load(std::memory_order_acquire);
+  m_iLeitura = (m_iLeitura + iQuantos) % NUM_POSICOES;
+  m_iQuantidade.fetch_sub(iQuantos, std::memory_order_release);
+}
+
 void FilaRespostas::Esvaziar() {
   m_iEscrita = 0;
   m_iLeitura = 0;

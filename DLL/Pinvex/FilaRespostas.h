@@ -26,6 +26,8 @@ class FilaRespostas {
   // its length; nothing when the queue is empty.
   std::optional<std::size_t> Retirar(std::uint8_t* pcDestino);
 
+  // Caller's thread. Drops every payload queued so far; one that the I/O thread puts meanwhile stays.
+  void Descartar();
   // Either thread.
   bool Vazia() const { return m_iQuantidade.load(std::memory_order_acquire) == 0; }
 

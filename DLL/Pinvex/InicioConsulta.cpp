@@ -47,6 +47,10 @@ constexpr int TAM_FIXO_GO_ON_CHIP = 86;
 constexpr std::size_t POS_TAMANHO_GENERIC_CMD = 2;
 constexpr int TAM_FIXO_GENERIC_CMD = 5;
 
+// A PIN pad that answers 20 again after its tables were loaded would have the reading load them again on
+// every poll, minutes each, for ever: one reading loads them this many times at most.
+constexpr int MAX_ATUALIZACOES_LEITURA = 2;
+
 // Where the card reading's input keeps the network index and the table timestamp.
 constexpr std::size_t POS_REDE_LEITURA = 0;
 constexpr std::size_t POS_TIMESTAMP_LEITURA = 28;
@@ -102,15 +106,21 @@ int RetomarLeitura() {
 
 // The card reading met out-of-date tables: load them and resume the reading, which the caller keeps
 // polling as if nothing had happened (1). When either step fails the caller gets the PIN pad's 20, with
-// the context kept for PP_ResumeGetCard.
+// the context kept for PP_ResumeGetCard. A PIN pad that still refuses the tables it was given ends the
+// reading with 21.
 int AtualizarERetomar(int iParametro) {
   auto& stEstado = Biblioteca();
+  if (stEstado.iAtualizacoesLeitura >= MAX_ATUALIZACOES_LEITURA) {
+    stEstado.iContextoLeitura = 0;
+    return RET_FALHA_ATUALIZACAO;
+  }
   // The update loads through the table exports, which refuse while a command is in progress.
   stEstado.bComandoEmAndamento = false;
   const char* pcEntrada = stEstado.acEntradaLeitura.data();
   const int iAtualizacao = AtualizarTabelas(std::string_view(pcEntrada + POS_REDE_LEITURA, TAM_REDE),
                                             std::string_view(pcEntrada + POS_TIMESTAMP_LEITURA, TAM_TIMESTAMP),
                                             stEstado.iContextoLeitura, iParametro);
+  if (iAtualizacao == RET_OK) ++stEstado.iAtualizacoesLeitura;
   if (iAtualizacao == RET_OK && RetomarLeitura() == RET_OK) return RET_PROCESSANDO;
   return RET_TABELAS_DESATUALIZADAS;
 }
@@ -153,6 +163,7 @@ TEF_EXPORTA int TEF_CHAMADA PP_StartGetCard(std::intptr_t iContexto, const char*
   // block takes is read from the caller's area.
   auto& stEstado = Biblioteca();
   stEstado.iContextoLeitura = iContexto;
+  stEstado.iAtualizacoesLeitura = 0;
   stEstado.acEntradaLeitura.fill('\0');
   std::memcpy(stEstado.acEntradaLeitura.data(), pcEntrada,
               std::min(static_cast<std::size_t>(std::max(iTamanho, 0)), TAM_ENTRADA_LEITURA));

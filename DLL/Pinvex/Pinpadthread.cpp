@@ -198,6 +198,9 @@ bool PinpadThreadRodando() { return Link().thread.joinable(); }
 bool PinpadSendCommand(const std::uint8_t* pcRegistro, std::size_t iTamanho) {
   auto& stLink = Link();
   if (!stLink.thread.joinable() || iTamanho > TAM_MAX_REGISTRO) return false;
+  // What is queued now answered an earlier command: a late answer of a command that timed out or was
+  // aborted must not pass for this one's (one customer's card handed to the next sale).
+  stLink.fila.Descartar();
   std::memcpy(stLink.acTransmissao.data(), pcRegistro, iTamanho);
   stLink.iTamTransmissao = static_cast<std::uint32_t>(iTamanho);
   stLink.bEnvioFeito.store(false, std::memory_order_relaxed);
@@ -214,6 +217,8 @@ bool PinpadCancel() {
   stLink.bPedidoCancelamento.store(true, std::memory_order_release);
   SerialDespertar();
   AguardarConclusao(stLink.bCancelamentoFeito, stLink.bPedidoCancelamento);
+  // Whatever the cancelled command had answered is gone with it.
+  stLink.fila.Descartar();
   return stLink.bResultadoCancelamento.load(std::memory_order_acquire);
 }
 

@@ -11,7 +11,8 @@ inline constexpr int RET_ENTRADA_LONGA = 11;     // the input makes a block long
 inline constexpr int RET_JA_ABERTA = 14;
 inline constexpr int RET_NAO_ABERTA = 15;
 inline constexpr int RET_TABELAS_DESATUALIZADAS = 20;  // the PIN pad's tables are out of date
-inline constexpr int RET_FALHA_ATUALIZACAO = 21;     // the table update failed (never leaves the library)
+inline constexpr int RET_FALHA_ATUALIZACAO = 21;     // the table update failed; a reading gets it only when
+                                                    // the PIN pad keeps refusing tables it was given
 inline constexpr int RET_ERRO_PORTA = 30;        // the port did not open or did not take its settings
 inline constexpr int RET_FALHA_COMUNICACAO = 31;  // no ACK, no EOT, or no answer in time
 

@@ -2,6 +2,7 @@
 // table source named in Pinvex.ini, loads them into the virtual PIN pad the way its maker needs, resumes
 // the reading by itself and the host sees only the card. The test gives the PIN pad's answers to the
 // reading itself: 20 to the first, the card to the resumed one.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -212,6 +213,23 @@ TEST_F(AtualizacaoDeTabelas, PinpadConfereOTimestampDepoisDaCarga) {
   EXPECT_EQ(m_pinpad->Tabelas().at(1).vsRegistros,
             (std::vector<std::string>{RegistrosDaFonte()[0].sRegistro, RegistrosDaFonte()[2].sRegistro,
                                       RegistrosDaFonte()[3].sRegistro}));
+}
+
+// A PIN pad that keeps answering 20 after each load that succeeded: the reading loads the tables twice,
+// then ends with 21 instead of loading them on every poll for ever.
+TEST_F(AtualizacaoDeTabelas, PinpadQueRecusaAsTabelasCarregadasTerminaCom21) {
+  m_pinpad->LimparRegistro();
+  m_pinpad->DefinirResposta("GCR", {20, "", 0});
+  ASSERT_EQ(pp().PP_StartGetCard(CONTEXTO, ENTRADA_GCR.c_str()), 0);
+  std::string sSaida(1024, '#');
+  char acNotificacao[32];
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetCard(sSaida.data(), INTEIRO, acNotificacao); },
+                              LIMITE_ATUALIZACAO_MS),
+            21);
+  const auto vsQuadros = m_pinpad.Quadros();
+  EXPECT_EQ(std::count(vsQuadros.begin(), vsQuadros.end(), "GCR"), 2) << "one resume after each load";
+  EXPECT_EQ(pp().PP_GetCard(sSaida.data(), INTEIRO, acNotificacao), 10) << "the reading ended";
+  EXPECT_EQ(pp().PP_ResumeGetCard(), 10) << "nothing to resume";
 }
 
 // A table source that fails: nothing goes to the PIN pad, the host gets 20 and, once it has loaded the

@@ -253,6 +253,23 @@ TEST_F(InicioConsulta, GetKeyDescartaANotificacao) {
   EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetKey(); }), 0) << "never 2";
 }
 
+// A card that the PIN pad read before the abort reached it arrives late: it belongs to the aborted sale,
+// and the next sale's reading gets its own card. (A blocking command's late answer is dropped the same
+// way, by the next command's send.)
+TEST_F(InicioConsulta, CartaoDaLeituraAbortadaNaoPassaParaAProxima) {
+  m_pinpad->SemRespostaNosProximos(1);
+  ASSERT_EQ(pp().PP_StartGetCard(0, Area(ENTRADA_GCR).c_str()), 0);
+  EXPECT_EQ(pp().PP_Abort(), 0);
+  m_pinpad->EnviarQuadro("GCR000010CARTAO-VEL");  // the aborted reading's answer, late
+  m_pinpad->DefinirResposta("GCR", {0, "CARTAO-NOV", 100});
+  plataforma::Dormir(100);  // queued before the next reading starts
+  ASSERT_EQ(pp().PP_StartGetCard(0, Area(ENTRADA_GCR).c_str()), 0);
+  std::string sSaida(16, '#');
+  std::string sNotificacao(40, '#');
+  EXPECT_EQ(ConsultarAteMudar([&] { return pp().PP_GetCard(sSaida.data(), 0, sNotificacao.data()); }), 0);
+  EXPECT_EQ(sSaida.substr(0, 10), "CARTAO-NOV");
+}
+
 TEST_F(InicioConsulta, AbortDuranteALeituraMandaCanELibera) {
   m_pinpad->SemRespostaNosProximos(1);
   ASSERT_EQ(pp().PP_StartGetCard(77, Area(ENTRADA_GCR).c_str()), 0);
