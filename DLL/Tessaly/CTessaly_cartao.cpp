@@ -19,6 +19,7 @@ constexpr std::size_t TAM_MAX_REQUISICAO_LEITURA = 2047;
 constexpr std::size_t TAM_ENTRADA_LISTA = 4;  // network identifier and table index
 constexpr std::size_t ITEM_CARTAO_REPRODUZIDO = 0;
 constexpr std::size_t ITEM_NOTIFICACAO_REPRODUZIDA = 4;
+constexpr std::size_t ITENS_NOTIFICACAO_GRAVADA = 3;
 constexpr int MAX_DADOS_REDE = 999;
 constexpr std::size_t TAM_DADOS_REDE_NO_TRACE = 66;
 
@@ -141,8 +142,13 @@ int CTessaly::PP_GetCard(PP_GETCARD_PARAM* stOutput, int* iTamDadosRedeAdquirent
     const std::vector<std::string> vsItens = Split(sReproduzido);
     if (!vsItens.empty()) CopiaCortada(acTrabalho.data(), sizeof(PP_GETCARD_PARAM), vsItens[ITEM_CARTAO_REPRODUZIDO]);
     if (psMsgNotify) {
-      const std::string sAviso =
-          vsItens.size() > ITEM_NOTIFICACAO_REPRODUZIDA ? vsItens[ITEM_NOTIFICACAO_REPRODUZIDA] : std::string();
+      // A notification stands at item 4 of a recording laid out with five items, and at item 2 of the
+      // three that this library records ("§§§" "§§§" and the text).
+      std::string sAviso;
+      if (vsItens.size() > ITEM_NOTIFICACAO_REPRODUZIDA)
+        sAviso = vsItens[ITEM_NOTIFICACAO_REPRODUZIDA];
+      else if (vsItens.size() == ITENS_NOTIFICACAO_GRAVADA && vsItens[0].empty() && vsItens[1].empty())
+        sAviso = vsItens.back();
       const std::size_t iTam = std::min(sAviso.size(), TAM_NOTIFICACAO);
       std::memcpy(psMsgNotify, sAviso.data(), iTam);
       psMsgNotify[iTam] = '\0';

@@ -8,6 +8,7 @@ constexpr const char* DISPOSITIVO = "PIN";
 constexpr const char* ENTRADA = "E";
 constexpr const char* SAIDA = "S";
 constexpr const char* RETORNO_ENTRADA = "0";
+constexpr int RET_SEM_RESPOSTA = 31;  // the PIN pad's communication failure
 }  // namespace
 
 std::vector<std::string> Split(std::string_view sTexto) {
@@ -32,8 +33,11 @@ bool Gravacao::Entrada(const char* pcFuncao, const std::string& sDados) {
 
 int Gravacao::Reproduz(const char* pcFuncao, std::string& sDados) {
   std::string sRetorno;
-  if (m_pGravador->ReproduzChamada(DISPOSITIVO, pcFuncao, SAIDA, sRetorno, sDados) < 0)
+  if (m_pGravador->ReproduzChamada(DISPOSITIVO, pcFuncao, SAIDA, sRetorno, sDados) < 0) {
     m_pGravador->FalhaReproducao();
+    sDados.clear();
+    return RET_SEM_RESPOSTA;
+  }
   return InteiroDoTexto(sRetorno);
 }
 

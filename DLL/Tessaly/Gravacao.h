@@ -24,8 +24,9 @@ class Gravacao {
 
   // Records the call going in; true when its answer is to come from the recording.
   bool Entrada(const char* pcFuncao, const std::string& sDados);
-  // The recorded answer: its data in sDados and its return code (0 when the text is not a number). With
-  // no answer the host hears of it through FalhaReproducao, and whatever it left in the texts is used.
+  // The recorded answer: its data in sDados and its return code (0 when the text is not a number). A
+  // recording that has no answer for the call is a PIN pad that did not answer: the host hears of it
+  // through FalhaReproducao, sDados is empty and the code is 31, never a success.
   int Reproduz(const char* pcFuncao, std::string& sDados);
   // Records the call coming out.
   void Saida(const char* pcFuncao, const std::string& sRetorno, const std::string& sDados);

@@ -50,6 +50,8 @@ struct PortaSerial::Estado {
 
 namespace {
 
+constexpr DWORD TAM_FILA_DRIVER = 1024;
+
 bool VelocidadeAceita(std::uint32_t iBaud) {
   for (std::uint32_t iAceita : {1200u, 2400u, 4800u, 9600u, 19200u, 38400u, 57600u, 115200u})
     if (iBaud == iAceita) return true;
@@ -80,7 +82,9 @@ bool Configurar(HANDLE hPorta, const ParametrosSerial& stParametros) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  if (!SetupComm(hPorta, 4096, 4096)) return false;
+  // The driver's queues: 1024 bytes each way, as the PIN pad libraries always asked for (a response
+  // frame fits many times over; the port's own buffer takes a burst in one read).
+  if (!SetupComm(hPorta, TAM_FILA_DRIVER, TAM_FILA_DRIVER)) return false;
   DCB stDcb{};
   stDcb.DCBlength = sizeof stDcb;
   if (!GetCommState(hPorta, &stDcb)) return false;

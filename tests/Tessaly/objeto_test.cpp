@@ -132,10 +132,21 @@ TEST_F(TessalyComEspiao, ReproducaoNaoChamaOPinvex) {
   EXPECT_EQ(gravador.iFalhas, 0);
 }
 
-TEST_F(TessalyComEspiao, ReproducaoQueAcabaAvisaOHostESegueComZero) {
+// A recording that runs out is a PIN pad that did not answer: the host hears of it and the operation
+// fails; nothing reads as a success (an open PIN pad, a blank card).
+TEST_F(TessalyComEspiao, ReproducaoQueAcabaAvisaOHostEFalha) {
   gravador.bReproduzindo = true;
-  EXPECT_EQ(pinpad->PP_Open("01"), 0);
+  EXPECT_EQ(pinpad->PP_Open("01"), 31);
+  EXPECT_FALSE(pinpad->PinpadAberto());
   EXPECT_EQ(gravador.iFalhas, 1);
+  PP_GETCARD_PARAM stCartao;
+  std::memset(&stCartao, 'k', sizeof stCartao);
+  int iTam = -1;
+  char acDados[999];
+  char acAviso[33];
+  EXPECT_EQ(pinpad->PP_GetCard(&stCartao, &iTam, acDados, 0, acAviso), 31);
+  EXPECT_EQ(gravador.iFalhas, 2);
+  EXPECT_EQ(std::string(stCartao.TipoCartao, 2), "  ") << "no card";
   EXPECT_TRUE(espiao->vChamadas.empty());
 }
 

@@ -157,7 +157,8 @@ TEST_F(TessalyComEspiao, AvisoDaLeituraTerminadoEGravado) {
 TEST_F(TessalyComEspiao, LeituraReproduzidaComEComSeuAviso) {
   gravador.bReproduzindo = true;
   gravador.dReproducao = {{"PIN", "PP_GetCard", "S", "2", S + S + "x" + S + "y" + S + "PROCESSANDO"},
-                          {"PIN", "PP_GetCard", "S", "2", S + S + "SEM QUINTO ITEM"},
+                          {"PIN", "PP_GetCard", "S", "2", S + S + "GRAVADO AQUI"},
+                          {"PIN", "PP_GetCard", "S", "2", S + "x" + S + "y" + S},
                           {"PIN", "PP_GetCard", "S", "0", RespostaCartao("06") + S + S}};
   PP_GETCARD_PARAM stCartao;
   int iTam;
@@ -166,7 +167,9 @@ TEST_F(TessalyComEspiao, LeituraReproduzidaComEComSeuAviso) {
   EXPECT_EQ(pinpad->PP_GetCard(&stCartao, &iTam, acDados, 0, acAviso), 2);
   EXPECT_STREQ(acAviso, "PROCESSANDO");
   EXPECT_EQ(pinpad->PP_GetCard(&stCartao, &iTam, acDados, 0, acAviso), 2);
-  EXPECT_STREQ(acAviso, "");
+  EXPECT_STREQ(acAviso, "GRAVADO AQUI") << "as this library records a notification";
+  EXPECT_EQ(pinpad->PP_GetCard(&stCartao, &iTam, acDados, 0, acAviso), 2);
+  EXPECT_STREQ(acAviso, "") << "neither layout";
   EXPECT_EQ(pinpad->PP_GetCard(&stCartao, &iTam, acDados, 0, acAviso), 0);
   EXPECT_EQ(std::string(stCartao.TipoCartao, 2), "06");
   EXPECT_EQ(iTam, 70);

@@ -138,12 +138,16 @@ TEST_F(VendaPeloTessaly, ReproducaoQueAcabaAvisaOHost) {
   demovenda::GravadorArquivo reprodutor;
   ASSERT_TRUE(reprodutor.Reproduzir(m_sGravacao));
   const auto stResultado = Vender(trace, reprodutor, true);
-  // Every call after the open finds no answer: the host hears of each one, and the object carries on with
-  // the empty return code read as 0 (the host's recorder decides what a missing answer means).
-  EXPECT_EQ(reprodutor.Falhas(), 6);  // information, working key, display, card start and poll, close
+  // Every call after the open finds no answer: the host hears of each one, and each fails as a PIN pad
+  // that did not answer would; none passes for a success.
+  std::vector<std::string> vsFeitas;
+  for (const auto& p : stResultado.vPassos) vsFeitas.push_back(p.sOperacao + ":" + std::to_string(p.iRetorno));
+  EXPECT_EQ(vsFeitas, (std::vector<std::string>{"PP_Open:0", "PP_GetInfo:31", "PP_DefineWKPAN:31", "PP_Display:31",
+                                                "PP_StartGetCard:31", "PP_Close:31"}));
+  EXPECT_EQ(reprodutor.Falhas(), 8);  // the information asked four times, working key, display, card, close
   EXPECT_EQ(reprodutor.Restantes(), 0u);
-  for (const auto& p : stResultado.vPassos) EXPECT_EQ(p.iRetorno, 0) << p.sOperacao;
-  EXPECT_EQ(stResultado.sTipoCartao, "  ");
+  EXPECT_FALSE(stResultado.bAprovada);
+  EXPECT_EQ(stResultado.sTipoCartao, "");
 }
 
 TEST(GravadorArquivo, LinhaIdaEVoltaComBytesDeControleESeparadores) {

@@ -4,9 +4,9 @@
 // The library runs whole, its I/O thread included, on a pseudo-terminal whose reads and writes go through
 // the replaceable system call table to a PIN pad made here: it acknowledges every frame, confirms every
 // cancel, and answers with the responses that the input gives. The caller's areas are heap areas of exactly
-// the size the exports promise to stay within (999 characters: the most a three-digit length can say; 32
-// for a notification), filled with a mark, so that ASan sees a write past them and the mark shows any write
-// beyond what the answer says.
+// the size each export promises to stay within (the documented size of its area, at most the 999
+// characters a three-digit length can say; 32 for a notification), filled with a mark, so that ASan sees a
+// write past them and the mark shows any write beyond what the answer brought.
 //
 // Input: byte 0 picks the export (or the table source); byte 1 is the integer of PP_GetCard; the rest is
 // a list of responses separated by 0xFF, each led by one byte that makes it an answer to the export's own
@@ -34,6 +34,7 @@
 #include "DLL/Pinvex/Enquadramento.h"
 #include "DLL/Pinvex/EstadoBiblioteca.h"
 #include "DLL/Pinvex/EstadoLink.h"
+#include "DLL/Pinvex/Execucao.h"
 #include "DLL/Pinvex/Pinvex.h"
 #include "DLL/Pinvex/Registro.h"
 #include "DLL/Pinvex/Retornos.h"
@@ -42,7 +43,6 @@
 
 namespace {
 
-constexpr std::size_t kTamSaida = 999;
 constexpr std::size_t kTamNotificacao = 32;
 constexpr std::uint8_t kMarca = 0xA5;
 constexpr std::size_t kMaxRespostas = 8;  // fewer than the queue's slots
@@ -184,9 +184,17 @@ std::string Trecho(const std::string& s, std::size_t iPos, std::size_t iTam) {
 }
 int Numero(const std::string& s, std::size_t iPos) { return pinvex::LerNumero(Trecho(s, iPos, 3).data(), 3); }
 
-// After status 0 the area holds exactly the data the length field says, and nothing after it changed.
+// How many characters of the answer's data the caller's area gets: what the length field says, as far
+// as it arrived and as far as the area goes.
+std::size_t TamanhoCopiado(const std::string& sResposta, const Area& area) {
+  const std::size_t iChegou = sResposta.size() > kPosDados ? sResposta.size() - kPosDados : 0;
+  return std::min({static_cast<std::size_t>(std::clamp(Numero(sResposta, kPosTamanho), 0, 999)), iChegou,
+                   area.iTamanho});
+}
+
+// After status 0 the area holds those characters, and nothing after them changed.
 void VerificaDados(const std::string& sResposta, const Area& area) {
-  const std::size_t iTam = static_cast<std::size_t>(std::clamp(Numero(sResposta, kPosTamanho), 0, 999));
+  const std::size_t iTam = TamanhoCopiado(sResposta, area);
   TEF_FUZZ_VERIFICA(std::memcmp(area.pc.get(), Trecho(sResposta, kPosDados, iTam).data(), iTam) == 0,
                     "output area does not hold the answer's data");
   TEF_FUZZ_VERIFICA(area.Intacta(iTam), "output area written past the answer's data");
@@ -309,7 +317,7 @@ void FuzzBloqueante(const Bloqueante& b, const std::uint8_t* pDados, std::size_t
   std::memcpy(acInfo.data(), "ANTERIOR", 9);
   const auto acInfoAntes = acInfo;
 
-  Area saida(kTamSaida);
+  Area saida(pinvex::TamanhoMaximoSaida(b.pcMnemonico));
   const int iRet = b.fChamar(saida.pc.get());
   const std::string& sPropria = vsRespostas.back();
   const int iStatus = Numero(sPropria, kPosStatus);
@@ -322,8 +330,7 @@ void FuzzBloqueante(const Bloqueante& b, const std::uint8_t* pDados, std::size_t
   }
   VerificaDados(sPropria, saida);
   if (std::string_view(b.pcMnemonico) == "GIN") {
-    const int iTamDados = std::clamp(Numero(sPropria, kPosTamanho), 0, 999);
-    if (iTamDados > static_cast<int>(pinvex::TAM_INFO_PINPAD)) {
+    if (TamanhoCopiado(sPropria, saida) > pinvex::TAM_INFO_PINPAD) {
       TEF_FUZZ_VERIFICA(std::memcmp(acInfo.data(), saida.pc.get(), pinvex::TAM_INFO_PINPAD) == 0 &&
                             acInfo[pinvex::TAM_INFO_PINPAD] == '\0',
                         "PIN pad information is not the answer's first 20 characters");
@@ -346,7 +353,7 @@ void FuzzConsulta(const Consulta& c, int iParametro, const std::uint8_t* pDados,
   for (const auto& sResposta : vsRespostas) {
     AguardarNaFila();
     ++iTomadas;
-    Area saida(kTamSaida);
+    Area saida(pinvex::TamanhoMaximoSaida(c.pcMnemonico));
     Area notificacao(kTamNotificacao);
     const int iRet =
         c.fConsultar(c.bSaida ? saida.pc.get() : nullptr, iParametro, c.bNotificacao ? notificacao.pc.get() : nullptr);

@@ -186,26 +186,26 @@ void Executar(std::uint8_t cOperacao) {
       pinpad.PP_DefineWKPAN(RegistroDeZeros<PP_DEFINEWKPAN_PARAM>(), saida.pc.get());
       break;
     }
-    // The areas below go to Pinvex as they are: the host's area takes what Pinvex may write.
+    // The host's areas of exactly their documented size, whatever Pinvex writes into its own; the direct
+    // chip command's answer, of no documented size, takes what a response can carry.
     case 8: {
-      // Traced as a text: the host clears it first.
-      Area saida(kMaxPinvex + 1, 0);
+      Area saida(kMaxPinvex);
       auto stPedido = RegistroDeZeros<PP_CHIPDIRECT_PARAM>();
       pinpad.PP_ChipDirect(stPedido, saida.pc.get());
       break;
     }
     case 9: {
-      Area saida(kMaxPinvex);
+      Area saida(TAM_SAIDA_TIMESTAMP);
       pinpad.PP_GetTimeStamp(1, saida.pc.get());
       break;
     }
     case 10: {
-      Area saida(kMaxPinvex);
+      Area saida(TAM_SAIDA_ENCRYPTBUFFER);
       pinpad.PP_EncryptBuffer(RegistroDeZeros<PP_ENCRYPTBUFFER_PARAM>(), saida.pc.get());
       break;
     }
     default: {
-      Area saida(kMaxPinvex);
+      Area saida(TAM_SAIDA_GETDUKPT);
       pinpad.PP_GetDUKPT(RegistroDeZeros<PP_GETDUKPT_PARAM>(), saida.pc.get());
       break;
     }
