@@ -35,6 +35,9 @@ int DecriptaAes(int iTam, const char* pcBloco, const char* pcChave, int& iTamSai
 // Two capital hexadecimal digits per byte, high half first.
 std::string BinParaHexa(std::string_view sBytes);
 
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int DigitoHexa(char c);
+
 // One byte per pair of characters; any character other than 0-9, A-F, a-f counts as 0 and a last odd
 // character is ignored.
 std::string HexaParaBin(std::string_view sTexto);
@@ -53,5 +56,12 @@ std::string MascaraTotal(std::string_view sTexto);
 // True for texts of 10 bytes or fewer, and for longer ones whose bytes from the 7th to the 5th from the
 // end are all "*".
 bool JaMascarado(std::string_view sTexto);
+
+// EMV data as hexadecimal text (BER-TLV objects, in templates too) with the card data hidden: the values of
+// the card number (5A) and of the track 2 tags (57, 9F6B) as MascaraCartao hides a card number; the
+// values of track 1 (56), its and track 2's discretionary data (9F1F, 9F20), the holder's name (5F20) and
+// the expiry (5F24) whole. Tags, lengths and every other value stay as they are. From an object that does
+// not parse on, everything is hidden.
+std::string MascaraEmv(std::string_view sHexa);
 
 }  // namespace Cseguranca

@@ -1,19 +1,24 @@
 #include "Comum/Cseguranca.h"
 
+#include <algorithm>
+
 namespace Cseguranca {
 
 namespace {
 
 constexpr char kDigitosHexa[] = "0123456789ABCDEF";
 
-int ValorHexa(char c) {
+// A character that is not a hexadecimal digit counts as 0.
+int ValorHexa(char c) { return std::max(0, DigitoHexa(c)); }
+
+}  // namespace
+
+int DigitoHexa(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 0;
+  return -1;
 }
-
-}  // namespace
 
 std::string BinParaHexa(std::string_view sBytes) {
   std::string sTexto;

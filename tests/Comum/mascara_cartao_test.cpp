@@ -77,4 +77,33 @@ TEST(MascaraCartao, NaoMudaOTextoDoChamador) {
   EXPECT_EQ(sOriginal, sCopia);
 }
 
+// Card data inside EMV data (field 55, a card's records): the number and the tracks keep what a masked
+// card number keeps, the name and the expiry go whole, everything else (tags, lengths, cryptograms) stays.
+class MascaraEmvTabela : public testing::TestWithParam<CasoMascara> {};
+
+TEST_P(MascaraEmvTabela, Mascara) { EXPECT_EQ(Cseguranca::MascaraEmv(GetParam().sEntrada), GetParam().sEsperado); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MascaraEmvTabela,
+    testing::Values(
+        CasoMascara{"sem_dados_do_cartao", "9F2608A1B2C3D4E5F607189F2701809F1007060A0A03A00000",
+                    "9F2608A1B2C3D4E5F607189F2701809F1007060A0A03A00000"},
+        CasoMascara{"numero", "9F2701805A085499990000000025", "9F2701805A08549999******0025"},
+        CasoMascara{"trilha2_equivalente", "57105499990000000025D26122011234567F",
+                    "5710549999******0025Z**************Z"},
+        CasoMascara{"trilha2_sem_contato", "9F6B105499990000000025D26122011234567F",
+                    "9F6B10549999******0025Z**************Z"},
+        CasoMascara{"modelo_com_nome_e_validade",
+                    "70225A0854999900000000255F24032612315F200A4A4F414F2053494C56419F0702FF00",
+                    "70225A08549999******00255F2403******5F200A********************9F0702FF00"},
+        CasoMascara{"enchimento_e_tamanho_longo", "00005A8108549999000000002500", "00005A8108549999******002500"},
+        CasoMascara{"numero_curto_oculto", "5A0412345678", "5A04********"},
+        // A value that runs past the data, or a character that is not hexadecimal: from there on nothing
+        // can be told apart, so everything is hidden.
+        CasoMascara{"valor_cortado", "9F2701805A08549999000000", "9F270180****************"},
+        CasoMascara{"caractere_estranho", "9F2701805Z08", "9F270180****"},
+        CasoMascara{"modelo_cortado", "70105A085499990000000025", std::string(24, '*')},
+        CasoMascara{"vazio", "", ""}),
+    [](const testing::TestParamInfo<CasoMascara>& info) { return std::string(info.param.pcNome); });
+
 }  // namespace
