@@ -42,7 +42,7 @@ inline constexpr int NIVEL_DIRETORIO = 1;
 // answer it hands over is longer.
 inline constexpr std::size_t TAM_AREA_RESPOSTA = 4096;
 inline constexpr std::size_t TAM_NOTIFICACAO = 32;
-// What the trace shows in place of a PIN block or an expiry date, which it never shows.
+// What the trace shows in place of a PIN block, an expiry date or a key, which it never shows.
 inline constexpr const char* DADO_OCULTO = "******";
 
 // Stands in sUltimoDisplay after a reset: 37 characters, never equal to a 32-character display text.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "Comum/Cseguranca.h"
 #include "DLL/Tessaly/CTessaly.h"
 #include "DLL/Tessaly/Campos.h"
 #include "DLL/Tessaly/OperacoesTessaly.h"
@@ -107,7 +108,7 @@ void CTessaly::TraceGoOnChip(const PP_STARTGOONCHIP_PARAM& e) {
   const std::string asValores[] = {
       Texto(e.NovoValorTransacao), Texto(e.ValorSaque),         Texto(e.ResultadoDaConsulta),
       Texto(e.ObrigatoriedadeDeConexao), Texto(e.RequerimentoSenha), Texto(e.ModoCriptografia),
-      Texto(e.IndiceMasterKey),    Texto(e.WorkingKey),         Texto(e.GerenciamentoRiscoEMV),
+      Texto(e.IndiceMasterKey),    DADO_OCULTO,                 Texto(e.GerenciamentoRiscoEMV),
       Texto(e.TerminalFloorLimit), Texto(e.TargetPercentage),   Texto(e.ThresholdValue),
       Texto(e.MaximumTarget),      Texto(e.TamDadosRedeAdquirente)};
   static_assert(std::size(asValores) == std::size(TRACE_CAMPO_ENTRADA));
@@ -156,7 +157,7 @@ void CTessaly::TraceSaidaGoOnChip(const PP_GOONCHIP_PARAM& s, const std::string&
   for (std::size_t i = 0; i < std::size(asValores); ++i)
     pTrace->Print(NIVEL_DADOS, TRACE_CAMPO_SAIDA[i], asValores[i].c_str());
   pTrace->Print(NIVEL_DADOS, TRACE_TAM_BIT55_SAIDA, static_cast<int>(sBit55.size()));
-  pTrace->Print(NIVEL_DADOS, TRACE_BIT55_SAIDA, sBit55.c_str());
+  pTrace->Print(NIVEL_DADOS, TRACE_BIT55_SAIDA, Cseguranca::MascaraEmv(sBit55).c_str());
   pTrace->Print(NIVEL_DADOS, TRACE_TAM_DADOS_REDE_SAIDA, 0);
   pTrace->Print(NIVEL_DADOS, "%s", TRACE_DADOS_REDE_VAZIO);
 }
@@ -179,7 +180,7 @@ int CTessaly::PP_FinishChip(PP_FINISHCHIP_PARAM psInput, int iTamBit55, const ch
   sRequisicao += BLOCO_VAZIO;  // no acquirer data
   if (pTrace) {
     pTrace->Print(NIVEL_DADOS, TRACE_TAM_BIT55, iTamBit55);
-    if (!sBit55.empty()) pTrace->Print(NIVEL_DADOS, TRACE_BIT55, sBit55.c_str());
+    if (!sBit55.empty()) pTrace->Print(NIVEL_DADOS, TRACE_BIT55, Cseguranca::MascaraEmv(sBit55).c_str());
     pTrace->Print(NIVEL_DADOS, TRACE_TAM_DADOS_REDE, iTamDadosRedeAdquirente);
   }
   const std::string sTags = HexaDaLista(iTamTags, pcTags);
@@ -214,7 +215,7 @@ int CTessaly::PP_FinishChip(PP_FINISHCHIP_PARAM psInput, int iTamBit55, const ch
     if (pTrace) {
       pTrace->Print(NIVEL_DADOS, TRACE_DECISAO, iDecisao);
       pTrace->Print(NIVEL_DADOS, TRACE_TAM_DADOS_REQ, iBytesReq);
-      if (iBytesReq > 0) pTrace->Print(NIVEL_DADOS, TRACE_DADOS_REQ, sDadosReq.c_str());
+      if (iBytesReq > 0) pTrace->Print(NIVEL_DADOS, TRACE_DADOS_REQ, Cseguranca::MascaraEmv(sDadosReq).c_str());
       pTrace->Print(NIVEL_DADOS, TRACE_TAM_SCRIPTS, iBytesScripts);
       if (iBytesScripts > 0) pTrace->Print(NIVEL_DADOS, TRACE_SCRIPTS, sScripts.c_str());
     }

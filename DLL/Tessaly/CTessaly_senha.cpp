@@ -92,7 +92,7 @@ void CTessaly::TraceStartGetPIN(const PP_STARTGETPIN_PARAM& e) {
   pTrace->Print(NIVEL_DADOS, "%s", TRACE_INICIO_SENHA);
   pTrace->Print(NIVEL_DADOS, TRACE_MODO, Texto(e.ModoCriptografia).c_str());
   pTrace->Print(NIVEL_DADOS, TRACE_INDICE, Texto(e.IndiceMasterKey).c_str());
-  pTrace->Print(NIVEL_DADOS, TRACE_WORKING_KEY, Texto(e.WorkingKey).c_str());
+  pTrace->Print(NIVEL_DADOS, TRACE_WORKING_KEY, DADO_OCULTO);
   pTrace->Print(NIVEL_DADOS, TRACE_TAM_PAN, Texto(e.TamPAN).c_str());
   pTrace->Print(NIVEL_DADOS, TRACE_PAN, Cseguranca::MascaraCartao(Texto(e.PAN)).c_str());
   pTrace->Print(NIVEL_DADOS, TRACE_QTD_DADOS, Texto(e.QtdDadosParaCapturar).c_str());
@@ -139,7 +139,7 @@ int CTessaly::PP_EncryptBuffer(PP_ENCRYPTBUFFER_PARAM stInput, char* psOutput) {
     pTrace->Print(NIVEL_DADOS, "%s", TRACE_CRIPTOGRAFA);
     pTrace->Print(NIVEL_DADOS, TRACE_CRIPTOGRAFA_MODO, Texto(stInput.ModoCriptografia).c_str());
     pTrace->Print(NIVEL_DADOS, TRACE_CRIPTOGRAFA_INDICE, Texto(stInput.IndiceMasterKey).c_str());
-    pTrace->Print(NIVEL_DADOS, TRACE_CRIPTOGRAFA_CHAVE, Texto(stInput.WorkingKey).c_str());
+    pTrace->Print(NIVEL_DADOS, TRACE_CRIPTOGRAFA_CHAVE, DADO_OCULTO);
     pTrace->Print(NIVEL_DADOS, TRACE_RETORNO_CRIPTOGRAFA, iRetorno);
   }
   return Conclui(iRetorno);
@@ -227,7 +227,7 @@ void CTessaly::TraceGenericCmd(const PP_STARTGENERICCMD& stEntrada) {
     pTrace->Print(NIVEL_DADOS, TRACE_K3_FINAL, Trecho(pc, 11, 2).c_str());
   } else {
     pTrace->Print(NIVEL_DADOS, TRACE_ILKSN, Trecho(pc, 7, 20).c_str());
-    pTrace->Print(NIVEL_DADOS, TRACE_IPEK, Trecho(pc, 27, 32).c_str());
+    pTrace->Print(NIVEL_DADOS, TRACE_IPEK, DADO_OCULTO);
     pTrace->Print(NIVEL_DADOS, TRACE_CHKVAL, Trecho(pc, 59, 8).c_str());
   }
 }

@@ -198,7 +198,7 @@ TEST_F(TessalyComEspiao, InicioDoChipMandaAsListasComSeusTamanhos) {
   const auto vsDados = trace.Dados();
   ASSERT_EQ(vsDados.size(), 20u);
   EXPECT_EQ(vsDados[0], "Tessa-PP_StartGoOnChip(...........)");
-  EXPECT_EQ(vsDados[8], "Tessa-stParamInput->WorkingKey               = " + std::string(32, 'C'));
+  EXPECT_EQ(vsDados[8], "Tessa-stParamInput->WorkingKey               = ******") << "no key reaches the trace";
   EXPECT_EQ(vsDados[14], "Tessa-stParamInput->TamDadosRedeAdquirente   = 000");
   EXPECT_EQ(vsDados[15], "Tessa-stParamInput->iTamTags                 = 2");
   EXPECT_EQ(vsDados[16], "Tessa-stParamInput->Tags                     = 9F27");
@@ -265,6 +265,43 @@ TEST_F(TessalyComEspiao, RegistroDeTabelaMaiorQueARequisicaoNaoChegaAoPinvex) {
   const auto vChamadas = espiao->Chamadas("PP_TableLoadRec");
   ASSERT_EQ(vChamadas.size(), 1u);
   EXPECT_EQ(vChamadas[0].vsArgumentos, std::vector<std::string>{"02005ab004c"});
+}
+
+// Field 55 and the card's answers may carry the card number and track 2 when the acquirer asks for them:
+// the trace hides them as it hides the card record's, and the host still gets them whole.
+TEST_F(TessalyComEspiao, CamposEmvNoTraceSemDadosDoCartao) {
+  const std::string sCampo55 = "9F2701805A0854999900000000255710" "5499990000000025D26122011234567F";
+  const std::string sMascarado = "9F2701805A08549999******00255710" "549999******0025Z**************Z";
+  espiao->Responder("PP_GoOnChip", {0, RESPOSTA_GO_ON_CHIP.substr(0, 42) + "032" + sCampo55, ""});
+  int iTam55 = -1;
+  char* pc55 = nullptr;
+  ASSERT_EQ(pinpad->PP_GoOnChip(nullptr, &iTam55, &pc55, nullptr, nullptr, nullptr), 0);
+  ASSERT_NE(pc55, nullptr);
+  EXPECT_EQ(std::string(pc55), sCampo55);
+  _LiberaTexto(pc55);
+  espiao->Responder("PP_FinishChip", {0, "1" "032" + sCampo55 + "00", ""});
+  int iDecisao = -1, iTamReq = -1, iTamScripts = -1;
+  char* pcReq = nullptr;
+  char* pcScripts = nullptr;
+  ASSERT_EQ(pinpad->PP_FinishChip(RegistroDoTexto<PP_FINISHCHIP_PARAM>("0000"), 32, sCampo55.c_str(), 0, nullptr, 0,
+                                  nullptr, &iDecisao, &iTamReq, &pcReq, &iTamScripts, &pcScripts),
+            0);
+  ASSERT_NE(pcReq, nullptr);
+  EXPECT_EQ(std::string(pcReq), sCampo55);
+  _LiberaTexto(pcReq);
+  espiao->Responder("PP_ChipDirect", {0, "700A5A08" "5499990000000025" "9000", ""});
+  char acSaida[64] = {};
+  ASSERT_EQ(pinpad->PP_ChipDirect(RegistroDoTexto<PP_CHIPDIRECT_PARAM>("01000"), acSaida), 0);
+  EXPECT_STREQ(acSaida, "700A5A0854999900000000259000");
+
+  int iLinhas55 = 0;
+  for (const auto& sLinha : trace.Dados()) {
+    EXPECT_EQ(sLinha.find("5499990000000025"), std::string::npos) << sLinha;
+    EXPECT_EQ(sLinha.find("D2612201"), std::string::npos) << sLinha;
+    if (sLinha.find(sMascarado) != std::string::npos) ++iLinhas55;
+  }
+  EXPECT_EQ(iLinhas55, 3) << "field 55 of the chip step, of the finish and the data for the host";
+  EXPECT_EQ(trace.Dados().back(), "Tessa-psOutput de PP_ChipDirect= 700A5A08549999******00259000");
 }
 
 TEST_F(TessalyComEspiao, ChipEmAndamentoNaoEscreveNada) {
@@ -399,7 +436,7 @@ TEST_F(TessalyComEspiao, CriptografiaEDukptPassamORegistroSemMostrarOsDados) {
   EXPECT_EQ(trace.Dados(), (std::vector<std::string>{
                                "Tessa-PP_EncryptBuffer(PP_ENCRYPTBUFFER_PARAM  stInput , char * psOutput)",
                                "Tessa-stInput.ModoCriptografia = 3", "Tessa-stInput.IndiceMasterKey = 01",
-                               "Tessa-stInput.WorkingKey = " + std::string(32, 'W'),
+                               "Tessa-stInput.WorkingKey = ******",
                                "Tessa-retorno de PP_EncryptBuffer    = 0",
                                "Tessa-PP_GetDUKPT(PP_GETDUKPT_PARAM stInput , char * psOutput)",
                                "Tessa-stInput.ModoCriptografia = 3", "Tessa-stInput.IndiceMasterKey  = 02",
@@ -510,7 +547,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Tessa-stInput->IndiceTKM            = 05", "Tessa-stInput->IndiceSlotDUKPT      = 07",
                       "Tessa-stInput->UsoChaveDUKPT        = 1",
                       "Tessa-stInput->ILKSN                = 05071" + std::string(15, 'S'),
-                      "Tessa-stInput->IPEK                 = SSSSS" + std::string(27, 'I'),
+                      "Tessa-stInput->IPEK                 = ******",
                       "Tessa-stInput->ChkVal               = IIIIICHK"}},
         CasoGenerico{"K3", "00" "008" "K3" "A" "B" "01" "09",
                      {"Tessa-stInput->Tipo de Chave        = A", "Tessa-stInput->Chave                = B",
