@@ -64,4 +64,8 @@ bool JaMascarado(std::string_view sTexto);
 // not parse on, everything is hidden.
 std::string MascaraEmv(std::string_view sHexa);
 
+// A card's answer to a command (hexadecimal text): its EMV data as MascaraEmv shows it (a READ RECORD
+// brings the card number and track 2), the status word at its end (four characters) as it is.
+std::string MascaraRespostaCartao(std::string_view sHexa);
+
 }  // namespace Cseguranca

@@ -126,4 +126,11 @@ std::string MascaraEmv(std::string_view sHexa) {
   return sSaida;
 }
 
+std::string MascaraRespostaCartao(std::string_view sHexa) {
+  constexpr std::size_t TAM_STATUS = 4;  // SW1 SW2
+  if (sHexa.size() < TAM_STATUS) return MascaraEmv(sHexa);
+  const std::size_t iDados = sHexa.size() - TAM_STATUS;
+  return MascaraEmv(sHexa.substr(0, iDados)) + std::string(sHexa.substr(iDados));
+}
+
 }  // namespace Cseguranca

@@ -15,9 +15,12 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "Comum/Formatacao.h"
 #include "DLL/Pinvex/BlocoTrace.h"
+#include "DLL/Pinvex/Enquadramento.h"
+#include "DLL/Pinvex/MascaraSerial.h"
 #include "plataforma/arquivo.h"
 #include "plataforma/caminhos.h"
 #include "plataforma/erro_sistema.h"
@@ -236,12 +239,43 @@ class ArquivoTrace {
 ArquivoTrace g_debug(true);
 ArquivoTrace g_serial(false);
 
-void EscreverSerial(TipoSaida tipo, std::string_view sCor, std::span<const std::uint8_t> bytes) {
-  std::lock_guard trava(g_serial.m_mutex);
+// With the serial trace's lock held.
+void EscreverSerialTravado(TipoSaida tipo, std::string_view sCor, std::span<const std::uint8_t> bytes) {
   if (!g_serial.Aberto()) return;
   g_serial.VerificarTamanho();
   g_serial.MarcarTipo(tipo, sCor);
   g_serial.Escrever(bytes);
+}
+
+// Hides the card data of a frame's record, or of the start of one, in place: the SYN, the ETB and the
+// check value are not part of the record and stay as they are.
+void MascararQuadro(std::vector<std::uint8_t>& acQuadro, bool bDoPinpad) {
+  const bool bCompleto = acQuadro.size() >= TAM_MOLDURA && acQuadro[acQuadro.size() - 3] == ETB;
+  const std::size_t iFimRegistro = bCompleto ? acQuadro.size() - 3 : acQuadro.size();
+  if (iFimRegistro > 1) MascararRegistro(acQuadro.data() + 1, iFimRegistro - 1, bDoPinpad);
+}
+
+// The frame being received, gathered until its end so that its card data is hidden before it is written
+// (the I/O thread's bytes arrive one by one). When something else must be written in the middle of it (a
+// byte sent, an event), what arrived so far is written masked as a record cut short, and the rest follows
+// when the frame ends. Under the serial trace's lock.
+std::vector<std::uint8_t> g_acQuadroRecebido;
+std::size_t g_iRecebidoEscrito = 0;  // how many of its bytes are in the file already
+// What the link's assembly holds at most; a longer run of bytes is written as it stands.
+constexpr std::size_t MAX_QUADRO_RECEBIDO = 10240;
+
+void EscreverRecebido(bool bFimDoQuadro) {
+  if (g_acQuadroRecebido.size() > g_iRecebidoEscrito) {
+    std::vector<std::uint8_t> acMascarado = g_acQuadroRecebido;
+    MascararQuadro(acMascarado, true);
+    EscreverSerialTravado(TipoSaida::Recebido, COR_RECEBIDO,
+                          std::span<const std::uint8_t>(acMascarado).subspan(g_iRecebidoEscrito));
+    g_iRecebidoEscrito = g_acQuadroRecebido.size();
+  }
+  if (bFimDoQuadro) {
+    g_acQuadroRecebido.clear();
+    g_iRecebidoEscrito = 0;
+  }
 }
 
 std::string PastaDoArquivo(const std::string& sCaminho) {
@@ -285,6 +319,7 @@ void FecharTraces() {
     g_debug.Fechar();
   }
   std::lock_guard trava(g_serial.m_mutex);
+  EscreverRecebido(true);
   g_serial.Fechar();
 }
 
@@ -313,10 +348,35 @@ void print_debug(const char* pcFormato, ...) {
   g_debug.Escrever(Bytes(sLinha));
 }
 
-void SerialTraceRecebido(std::uint8_t cByte) { EscreverSerial(TipoSaida::Recebido, COR_RECEBIDO, {&cByte, 1}); }
+void SerialTraceRecebido(std::uint8_t cByte) {
+  std::lock_guard trava(g_serial.m_mutex);
+  if (!g_serial.Aberto()) {
+    g_acQuadroRecebido.clear();
+    g_iRecebidoEscrito = 0;
+    return;
+  }
+  // A SYN never stands inside a record (printable text): it starts the next frame.
+  if (cByte == SYN) EscreverRecebido(true);
+  if (g_acQuadroRecebido.empty() && cByte != SYN) {
+    EscreverSerialTravado(TipoSaida::Recebido, COR_RECEBIDO, {&cByte, 1});
+    return;
+  }
+  g_acQuadroRecebido.push_back(cByte);
+  const std::size_t iTam = g_acQuadroRecebido.size();
+  if ((iTam >= TAM_MOLDURA && g_acQuadroRecebido[iTam - 3] == ETB) || iTam >= MAX_QUADRO_RECEBIDO)
+    EscreverRecebido(true);
+}
 
 void SerialTraceEnviado(const std::uint8_t* pcBytes, std::size_t iTamanho) {
-  EscreverSerial(TipoSaida::Enviado, COR_ENVIADO, {pcBytes, iTamanho});
+  std::lock_guard trava(g_serial.m_mutex);
+  EscreverRecebido(false);
+  if (iTamanho > 0 && pcBytes[0] == SYN) {
+    std::vector<std::uint8_t> acQuadro(pcBytes, pcBytes + iTamanho);
+    MascararQuadro(acQuadro, false);
+    EscreverSerialTravado(TipoSaida::Enviado, COR_ENVIADO, acQuadro);
+  } else {
+    EscreverSerialTravado(TipoSaida::Enviado, COR_ENVIADO, {pcBytes, iTamanho});
+  }
 }
 
 void SerialTraceEvento(const char* pcFormato, ...) {
@@ -324,7 +384,9 @@ void SerialTraceEvento(const char* pcFormato, ...) {
   va_start(args, pcFormato);
   const std::string sLinha = ComFinsDeLinhaCrLf(comum::Formata(pcFormato, args));
   va_end(args);
-  EscreverSerial(TipoSaida::Evento, COR_EVENTO, Bytes(sLinha));
+  std::lock_guard trava(g_serial.m_mutex);
+  EscreverRecebido(false);
+  EscreverSerialTravado(TipoSaida::Evento, COR_EVENTO, Bytes(sLinha));
 }
 
 std::string HoraTrace() {

@@ -21,7 +21,6 @@ constexpr int MAX_TAM_DISPLAY_EX = 999;  // three digits of length
 constexpr std::size_t MAX_DADOS_RESPOSTA = 999;  // what a response's three-digit length can say
 constexpr int TENTATIVAS_GET_INFO = 4;
 constexpr int RET_ENTRADA_LONGA = 11;
-constexpr std::size_t TAM_STATUS_CARTAO = 4;  // the card's status word, SW1 SW2, ends every answer
 // A table load request: two digits of record count, then the records, each led by its whole length in
 // three digits.
 constexpr std::size_t TAM_CONTAGEM_REGISTROS = 2;
@@ -313,14 +312,6 @@ int CTessaly::PP_TableLoadInit(PP_TABLELOADINIT_PARAM stInput) {
 
 namespace {
 
-// A card's answer to a direct command as the trace shows it: the card data of its EMV objects hidden (a
-// READ RECORD brings the card number and track 2), the status word at its end as it is.
-std::string RespostaChipMascarada(std::string_view sResposta) {
-  if (sResposta.size() < TAM_STATUS_CARTAO) return Cseguranca::MascaraEmv(sResposta);
-  const std::size_t iDados = sResposta.size() - TAM_STATUS_CARTAO;
-  return Cseguranca::MascaraEmv(sResposta.substr(0, iDados)) + std::string(sResposta.substr(iDados));
-}
-
 // Pinvex takes the records' own length fields at their word, as far as 999 characters: a record that
 // claims more than the request holds would send what lies in memory behind it. Walks the records as
 // Pinvex does; true when they end inside the request (or Pinvex itself refuses them).
@@ -403,7 +394,7 @@ int CTessaly::PP_ChipDirect(PP_CHIPDIRECT_PARAM stInput, char* psOutput) {
   if (psOutput) std::memcpy(psOutput, sResposta.data(), sResposta.size());
   if (pTrace) {
     pTrace->Print(NIVEL_DADOS, TRACE_CHIP_DIRETO_RETORNO, iRetorno);
-    pTrace->Print(NIVEL_DADOS, TRACE_CHIP_DIRETO_SAIDA, RespostaChipMascarada(sResposta).c_str());
+    pTrace->Print(NIVEL_DADOS, TRACE_CHIP_DIRETO_SAIDA, Cseguranca::MascaraRespostaCartao(sResposta).c_str());
   }
   return Conclui(iRetorno);
 }

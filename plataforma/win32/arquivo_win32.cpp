@@ -6,12 +6,12 @@
 #include <cwchar>
 
 #include "plataforma/erro_sistema.h"
+#include "plataforma/win32/windows1252_win32.h"
 
 namespace plataforma {
 
 namespace {
 
-constexpr UINT kWindows1252 = 1252;
 
 std::wstring Largo(std::string_view sTexto) {
   if (sTexto.empty()) return {};

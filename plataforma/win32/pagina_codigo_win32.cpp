@@ -1,4 +1,5 @@
 #include "plataforma/pagina_codigo.h"
+#include "plataforma/win32/windows1252_win32.h"
 
 #include <windows.h>
 
@@ -8,7 +9,6 @@ namespace plataforma {
 
 namespace {
 
-constexpr UINT kWindows1252 = 1252;
 
 bool SoAscii(std::string_view sTexto) {
   return std::all_of(sTexto.begin(), sTexto.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });

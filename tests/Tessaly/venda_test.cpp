@@ -3,6 +3,8 @@
 // replayed from the file without a word reaching the PIN pad.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "DLL/Tessaly/Tessaly.h"
 #include "ferramentas/DemoVenda/GravadorArquivo.h"
 #include "ferramentas/DemoVenda/VendaTessaly.h"
+#include "ferramentas/LeitorTrace/LeitorTrace.h"
 #include "plataforma/biblioteca.h"
 #include "plataforma/relogio.h"
 #include "tests/Pinvex/pinpad_de_teste.h"
@@ -149,6 +152,84 @@ TEST_F(VendaPeloTessaly, ReproducaoQueAcabaAvisaOHost) {
   EXPECT_FALSE(stResultado.bAprovada);
   EXPECT_EQ(stResultado.sTipoCartao, "");
 }
+
+// A whole sale with every trace on, as a store runs it: Pinvex's debug and serial traces, plain and
+// enciphered (read back as the LeitorTrace tool reads them), and the object's own lines. No trace, at any
+// level, holds the card's number, tracks, expiry or service code, nor the PIN block.
+struct CasoTraces {
+  const char* pcNome;
+  pinpadvirtual::TipoCartao eTipo;
+  bool bTextoPlano;
+};
+
+void PrintTo(const CasoTraces& c, std::ostream* os) { *os << c.pcNome; }
+
+class TracesDaVenda : public VendaPeloTessaly, public ::testing::WithParamInterface<CasoTraces> {};
+
+TEST_P(TracesDaVenda, NenhumTraceGuardaDadosDoCartao) {
+  const auto pasta = std::filesystem::temp_directory_path() / ("tessaly-traces-" + std::to_string(plataforma::IdProcesso()));
+  std::filesystem::create_directories(pasta);
+  const std::string sDebug = (pasta / "pinpad.log").string();
+  const std::string sSerial = (pasta / "serial.log").string();
+  // The extended open request with both trace files.
+  std::string sRequisicao(805, '\0');
+  sRequisicao.replace(0, 2, PORTA_REQUISICAO);
+  sRequisicao.replace(2, 13, "Tiago17051984");
+  sRequisicao.replace(20, sDebug.size(), sDebug);
+  sRequisicao.replace(276, sSerial.size(), sSerial);
+  sRequisicao[532] = GetParam().bTextoPlano ? 1 : 0;
+  m_stOpcoes.sPorta = sRequisicao;
+
+  testepinvex::PinpadDeTeste pinpad(PORTA);
+  pinpad->DefinirTimestampTabelas("2612140001");
+  pinpadvirtual::Cartao stCartao;
+  stCartao.eTipo = GetParam().eTipo;
+  stCartao.sPan = "5234560000000001";
+  stCartao.sValidade = "290731";
+  stCartao.sCodigoServico = "206";
+  stCartao.sNomePortador = "FULANO DE TAL";
+  pinpad->DefinirCartao(stCartao);
+  pinpad->DefinirSenha("A1B2C3D4E5F60718", "FFFF9876543210E00001");
+  TraceDuplo trace;
+  demovenda::GravadorArquivo gravador;
+  ASSERT_TRUE(gravador.Gravar(m_sGravacao));
+  const auto stResultado = Vender(trace, gravador, false);
+  ASSERT_EQ(stResultado.vPassos.front().iRetorno, 0);
+  ASSERT_EQ(stResultado.sTipoCartao.size(), 2u) << "the card was read";
+
+  std::vector<std::pair<std::string, std::string>> vTextos;  // where, what
+  for (const std::string& sArquivo : {sDebug, sSerial}) {
+    std::ifstream arquivo(sArquivo, std::ios::binary);
+    const std::string sConteudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(sConteudo.empty()) << sArquivo;
+    if (GetParam().bTextoPlano) {
+      vTextos.emplace_back(sArquivo, sConteudo);
+    } else {
+      const auto leitura = leitortrace::LerTracePinvex(sConteudo);
+      ASSERT_TRUE(leitura.bOk) << leitura.sErro;
+      vTextos.emplace_back(sArquivo, leitura.sTexto);
+    }
+  }
+  for (const auto& sLinha : trace.Textos()) vTextos.emplace_back("Tessaly", sLinha);
+  std::filesystem::remove_all(pasta);
+
+  // The card number, track 2 after its separator (expiry and service code), track 1's name, the expiry
+  // field, the PIN block.
+  const char* apcProibidos[] = {"5234560000000001", "=2907206", "^FULANO", "290731", "A1B2C3D4E5F60718"};
+  for (const auto& [sOnde, sTexto] : vTextos)
+    for (const char* pcProibido : apcProibidos)
+      EXPECT_EQ(sTexto.find(pcProibido), std::string::npos) << pcProibido << " in " << sOnde;
+  // The serial trace still shows the link: the card reading's answer, masked, went through it.
+  EXPECT_NE(vTextos[1].second.find("GCR000"), std::string::npos);
+  EXPECT_NE(vTextos[1].second.find("523456******0001"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TracesDaVenda,
+                         ::testing::Values(CasoTraces{"ChipTextoPlano", pinpadvirtual::TipoCartao::Chip, true},
+                                           CasoTraces{"ChipCifrado", pinpadvirtual::TipoCartao::Chip, false},
+                                           CasoTraces{"TarjaTextoPlano", pinpadvirtual::TipoCartao::Magnetico, true},
+                                           CasoTraces{"TarjaCifrado", pinpadvirtual::TipoCartao::Magnetico, false}),
+                         [](const auto& info) { return std::string(info.param.pcNome); });
 
 TEST(GravadorArquivo, LinhaIdaEVoltaComBytesDeControleESeparadores) {
   const demovenda::ChamadaGravada stChamada{"PIN", "PP_DefineWKPAN", "S", "0",
