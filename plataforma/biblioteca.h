@@ -1,7 +1,8 @@
 // Shared libraries loaded at run time, named as Windows names them.
 //
-// On Windows the name goes to LoadLibrary as it is; a name without a folder is looked for beside the
-// program and in the system's folders, not in the current directory. Elsewhere a name "Xyz.dll", with or without a folder
+// On Windows a name with a folder goes to LoadLibrary as it is; a name without one is looked for in the
+// system's order (the program's folder, the system folder, the Windows folder, PATH) but never in the
+// current directory. Elsewhere a name "Xyz.dll", with or without a folder
 // in front, is the file "libxyz.so" (stem in lower case) in that folder; a name without a folder is looked
 // for first in the running program's folder, then where the system's loader looks. Any other name (a path
 // of a ".so" file) is used as it is. Backslashes in the name are read as slashes.

@@ -20,7 +20,7 @@ case "${1:-}" in
   --com-windows) pacotes=(); com_windows=1 ;;
 esac
 [ ${#pacotes[@]} -gt 0 ] || pacotes=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config mold
   clang libclang-rt-14-dev
   libcurl4-openssl-dev ca-certificates curl
   nlohmann-json3-dev

@@ -23,19 +23,19 @@ etapa() {
 }
 
 etapa_normal() {
-  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build" --depuracao linhas
+  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build" --depuracao linhas --ligador mold
   ctest --test-dir "$raiz/build" --output-on-failure -j "$paralelo"
 }
 
 etapa_asan() {
-  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-asan" --fuzz --depuracao linhas
+  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-asan" --fuzz --depuracao linhas --ligador mold
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$paralelo"
 }
 
 # Only the tests labelled "threads" exercise code that runs threads of its own: only their programs are built.
 etapa_tsan() {
-  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-tsan" --sanitizer thread --depuracao linhas --alvo testes_threads
+  bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-tsan" --sanitizer thread --depuracao linhas --ligador mold --alvo testes_threads
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$raiz/build-tsan" --output-on-failure -j "$paralelo" -L threads --no-tests=error
 }

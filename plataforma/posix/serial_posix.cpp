@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <charconv>
@@ -23,6 +24,12 @@ struct PortaSerial::Estado {
   int iDescritor = -1;
   int aiDespertador[2] = {-1, -1};  // pipe written by Despertar, watched by AguardarLeitura
   bool bDesligada = false;          // the line hung up; the port's user thread alone sets and reads it
+  // What one read took from the line and Ler has not handed out yet: a caller that reads byte by byte
+  // costs one system call per burst, not one per byte. The port's user thread alone touches them.
+  std::array<std::uint8_t, 4096> acRecebidos{};
+  std::size_t iInicio = 0;  // acRecebidos[iInicio, iFim) are waiting
+  std::size_t iFim = 0;
+  bool TemBytes() const { return iInicio < iFim; }
 
   ~Estado() {
     if (iDescritor >= 0) {
@@ -131,13 +138,24 @@ PortaSerial::PortaSerial(std::unique_ptr<Estado> pEstado) : m_pEstado(std::move(
 PortaSerial::~PortaSerial() = default;
 
 long PortaSerial::Ler(std::uint8_t* pDestino, std::size_t iMax) {
-  const long iLidos = Chamadas().pLer(m_pEstado->iDescritor, pDestino, iMax);
-  if (iLidos >= 0) return iLidos;
-  // EIO: the device went away (a hung-up line itself reads as empty, which VMIN 0 also gives a quiet
-  // one; the wait tells those apart). For the reader either is a silent line.
-  if (errno == EIO) m_pEstado->bDesligada = true;
-  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == EIO) return 0;
-  return -1;
+  auto& stEstado = *m_pEstado;
+  if (iMax == 0) return 0;
+  if (!stEstado.TemBytes()) {
+    const long iLidos = Chamadas().pLer(stEstado.iDescritor, stEstado.acRecebidos.data(), stEstado.acRecebidos.size());
+    if (iLidos < 0) {
+      // EIO: the device went away (a hung-up line itself reads as empty, which VMIN 0 also gives a quiet
+      // one; the wait tells those apart). For the reader either is a silent line.
+      if (errno == EIO) stEstado.bDesligada = true;
+      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == EIO) return 0;
+      return -1;
+    }
+    stEstado.iInicio = 0;
+    stEstado.iFim = static_cast<std::size_t>(iLidos);
+  }
+  const std::size_t iCopiar = std::min(iMax, stEstado.iFim - stEstado.iInicio);
+  std::copy_n(stEstado.acRecebidos.data() + stEstado.iInicio, iCopiar, pDestino);
+  stEstado.iInicio += iCopiar;
+  return static_cast<long>(iCopiar);
 }
 
 long PortaSerial::Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho) {
@@ -164,6 +182,8 @@ long PortaSerial::Escrever(const std::uint8_t* pOrigem, std::size_t iTamanho) {
 }
 
 bool PortaSerial::AguardarLeitura(std::uint32_t iMs) {
+  // Bytes already taken from the line are waiting: no need to ask the system.
+  if (m_pEstado->TemBytes()) return true;
   const int iLimite = iMs == ESPERA_SEM_LIMITE ? -1 : static_cast<int>(std::min<std::uint32_t>(iMs, INT_MAX));
   pollfd astEspera[2] = {{m_pEstado->aiDespertador[0], POLLIN, 0}, {m_pEstado->iDescritor, POLLIN, 0}};
   // A line that hung up is always "ready" (poll reports it at once, for ever) and has nothing to read:

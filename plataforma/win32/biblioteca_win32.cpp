@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "plataforma/arquivo.h"
 #include "plataforma/erro_sistema.h"
@@ -35,6 +37,71 @@ std::string ArquivoDoModulo(HMODULE hModulo) {
   }
 }
 
+// A folder the system names through a function that fills a buffer (GetSystemDirectoryW, ...).
+template <class Funcao>
+std::filesystem::path PastaDoSistema(Funcao fObter) {
+  std::wstring sPasta(MAX_PATH, L'\0');
+  const UINT iTamanho = fObter(sPasta.data(), static_cast<UINT>(sPasta.size()));
+  if (iTamanho == 0 || iTamanho >= sPasta.size()) return {};
+  sPasta.resize(iTamanho);
+  return sPasta;
+}
+
+// The folders of PATH, in order.
+std::vector<std::filesystem::path> PastasDoPath() {
+  std::vector<std::filesystem::path> vPastas;
+  const DWORD iTamanho = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  if (iTamanho == 0) return vPastas;
+  std::wstring sPath(iTamanho, L'\0');
+  sPath.resize(GetEnvironmentVariableW(L"PATH", sPath.data(), iTamanho));
+  std::size_t iInicio = 0;
+  while (iInicio <= sPath.size()) {
+    const std::size_t iFim = std::min(sPath.find(L';', iInicio), sPath.size());
+    if (iFim > iInicio) vPastas.emplace_back(sPath.substr(iInicio, iFim - iInicio));
+    iInicio = iFim + 1;
+  }
+  return vPastas;
+}
+
+bool ArquivoExiste(const std::filesystem::path& caminho) {
+  const DWORD iAtributos = GetFileAttributesW(caminho.c_str());
+  return iAtributos != INVALID_FILE_ATTRIBUTES && (iAtributos & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// A library named without a folder, looked for in the system's own order (the program's folder, the
+// system folder, the Windows folder, the folders of PATH) but never in the current directory, where
+// anyone who can write a file could plant a library of that name. A library already loaded under the
+// name is the one the system would give.
+HMODULE CarregarPeloNome(std::filesystem::path nome) {
+  if (!nome.has_extension()) nome += L".dll";
+  if (HMODULE hCarregado = GetModuleHandleW(nome.c_str())) {
+    std::wstring sCaminho(MAX_PATH, L'\0');
+    const DWORD iTamanho = GetModuleFileNameW(hCarregado, sCaminho.data(), static_cast<DWORD>(sCaminho.size()));
+    if (iTamanho > 0 && iTamanho < sCaminho.size()) {
+      sCaminho.resize(iTamanho);
+      return LoadLibraryW(sCaminho.c_str());
+    }
+  }
+  std::vector<std::filesystem::path> vPastas;
+  std::wstring sPrograma(MAX_PATH, L'\0');
+  const DWORD iTamPrograma = GetModuleFileNameW(nullptr, sPrograma.data(), static_cast<DWORD>(sPrograma.size()));
+  if (iTamPrograma > 0 && iTamPrograma < sPrograma.size()) {
+    sPrograma.resize(iTamPrograma);
+    vPastas.push_back(std::filesystem::path(sPrograma).parent_path());
+  }
+  vPastas.push_back(PastaDoSistema(GetSystemDirectoryW));
+  vPastas.push_back(PastaDoSistema(GetWindowsDirectoryW));
+  for (auto& pasta : PastasDoPath()) vPastas.push_back(std::move(pasta));
+  for (const auto& pasta : vPastas) {
+    if (pasta.empty() || pasta.is_relative()) continue;  // a relative folder of PATH is the current one's
+    const std::filesystem::path candidato = pasta / nome;
+    // Its own dependencies are looked for beside it first, as the system does for a library it found.
+    if (ArquivoExiste(candidato)) return LoadLibraryExW(candidato.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  }
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
 HMODULE ModuloDoEndereco(const void* pEndereco, DWORD iOpcoes) {
   HMODULE hModulo = nullptr;
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | iOpcoes, static_cast<LPCWSTR>(pEndereco), &hModulo))
@@ -48,16 +115,7 @@ std::string BibliotecaDinamica::NomeArquivo(std::string_view sNome) { return std
 
 std::unique_ptr<BibliotecaDinamica> BibliotecaDinamica::Carregar(std::string_view sNome, std::string& sErro) {
   const std::filesystem::path caminho = CaminhoParaCarregador(sNome);
-  // A name without a folder is looked for beside the program and in the system's folders, never in the
-  // current directory, where anyone who can write a file could plant a library of that name. A Windows
-  // without the safe search order (ERROR_INVALID_PARAMETER) gets the classic one.
-  HMODULE hModulo = nullptr;
-  if (!caminho.has_parent_path()) {
-    hModulo = LoadLibraryExW(caminho.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-    if (hModulo == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) hModulo = LoadLibraryW(caminho.c_str());
-  } else {
-    hModulo = LoadLibraryW(caminho.c_str());
-  }
+  const HMODULE hModulo = caminho.has_parent_path() ? LoadLibraryW(caminho.c_str()) : CarregarPeloNome(caminho);
   if (hModulo == nullptr) {
     sErro = std::string(sNome) + ": " + TextoErroSistema(static_cast<int>(GetLastError()));
     return nullptr;

@@ -39,6 +39,47 @@ TEST(BibliotecaWin32, CarregaPeloNomeEAchaAFuncao) {
   EXPECT_NE(sCaminho.find("\\kernel32.dll"), std::string::npos) << sCaminho;
 }
 
+// A name without a folder is found where the system looks (the Windows folder, the folders of PATH), as
+// the stores install a table source, but never in the current directory, where anyone could plant one.
+// The library used is FonteTabelas.dll of the program's folder, copied under names of its own.
+TEST(BibliotecaWin32, BuscaDoSistemaSemAPastaAtual) {
+  wchar_t acPrograma[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, acPrograma, MAX_PATH), 0u);
+  const fs::path original = fs::path(acPrograma).parent_path() / "FonteTabelas.dll";
+  ASSERT_TRUE(fs::exists(original));
+  wchar_t acWindows[MAX_PATH];
+  ASSERT_GT(GetWindowsDirectoryW(acWindows, MAX_PATH), 0u);
+  const fs::path pastaPath = fs::temp_directory_path() / ("tef-busca-path-" + std::to_string(GetCurrentProcessId()));
+  const fs::path pastaAtual = fs::temp_directory_path() / ("tef-busca-atual-" + std::to_string(GetCurrentProcessId()));
+  fs::create_directories(pastaPath);
+  fs::create_directories(pastaAtual);
+  const fs::path naWindows = fs::path(acWindows) / "TefBuscaWindows.dll";
+  fs::copy_file(original, naWindows, fs::copy_options::overwrite_existing);
+  fs::copy_file(original, pastaPath / "TefBuscaPath.dll", fs::copy_options::overwrite_existing);
+  fs::copy_file(original, pastaAtual / "TefBuscaAtual.dll", fs::copy_options::overwrite_existing);
+  const char* pcPath = std::getenv("PATH");
+  const std::string sPathAntes = pcPath ? pcPath : "";
+  plataforma::DefinirVariavelAmbiente("PATH", pastaPath.string() + ";" + sPathAntes);
+  const fs::path atualAntes = fs::current_path();
+  fs::current_path(pastaAtual);
+
+  std::string sErro;
+  auto pWindows = plataforma::BibliotecaDinamica::Carregar("TefBuscaWindows.dll", sErro);
+  EXPECT_NE(pWindows, nullptr) << sErro;
+  auto pPath = plataforma::BibliotecaDinamica::Carregar("TefBuscaPath.dll", sErro);
+  EXPECT_NE(pPath, nullptr) << sErro;
+  EXPECT_EQ(plataforma::BibliotecaDinamica::Carregar("TefBuscaAtual.dll", sErro), nullptr) << "the current directory";
+  pWindows.reset();
+  pPath.reset();
+
+  fs::current_path(atualAntes);
+  plataforma::DefinirVariavelAmbiente("PATH", sPathAntes);
+  std::error_code erro;
+  fs::remove(naWindows, erro);
+  fs::remove_all(pastaPath, erro);
+  fs::remove_all(pastaAtual, erro);
+}
+
 TEST(BibliotecaWin32, FalhaComOTextoDoSistema) {
   std::string sErro;
   EXPECT_EQ(plataforma::BibliotecaDinamica::Carregar("NaoExiste.dll", sErro), nullptr);

@@ -4,7 +4,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -65,6 +67,35 @@ TEST_F(PortaSerialTeste, TrocaBytesComODispositivoSemEsperarNaLeitura) {
   while (iTotal < 4 && pPorta->AguardarLeitura(1000)) iTotal += pPorta->Ler(acBuffer + iTotal, 4 - iTotal);
   ASSERT_EQ(iTotal, 4u);
   EXPECT_EQ(0, memcmp(acBuffer, acResposta, 4));
+}
+
+// The link reads byte by byte: a burst that arrived together costs one read of the system, not one per
+// byte.
+int g_iLeiturasDoSistema = 0;
+plataforma::ChamadasSistema g_stOriginais;
+long LerContando(int iDescritor, void* pDestino, std::size_t iMax) {
+  ++g_iLeiturasDoSistema;
+  return g_stOriginais.pLer(iDescritor, pDestino, iMax);
+}
+
+TEST_F(PortaSerialTeste, RajadaLidaByteAByteCustaUmaLeituraDoSistema) {
+  int iErro = -1;
+  auto pPorta = plataforma::PortaSerial::Abrir("COM7", {}, iErro);
+  ASSERT_NE(pPorta, nullptr) << plataforma::TextoErroSistema(iErro);
+  const std::string sRajada = "\x16GIN000100VIRTUAL PINPAD  \x17\x12\x34";
+  ASSERT_EQ(write(m_iMestre, sRajada.data(), sRajada.size()), static_cast<ssize_t>(sRajada.size()));
+  ASSERT_TRUE(pPorta->AguardarLeitura(1000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the whole burst is on the line
+
+  g_stOriginais = plataforma::ChamadasOriginais();
+  plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pLer, &LerContando);
+  g_iLeiturasDoSistema = 0;
+  std::string sLido;
+  std::uint8_t cByte = 0;
+  while (pPorta->Ler(&cByte, 1) == 1) sLido += static_cast<char>(cByte);
+  plataforma::RestaurarChamadas();
+  EXPECT_EQ(sLido, sRajada);
+  EXPECT_LE(g_iLeiturasDoSistema, 2) << "one read for the burst, one that finds the line empty";
 }
 
 TEST_F(PortaSerialTeste, SegundaAberturaDaMesmaPortaFalha) {
