@@ -262,7 +262,7 @@ TEST_F(InicioConsulta, CartaoDaLeituraAbortadaNaoPassaParaAProxima) {
   EXPECT_EQ(pp().PP_Abort(), 0);
   m_pinpad->EnviarQuadro("GCR000010CARTAO-VEL");  // the aborted reading's answer, late
   m_pinpad->DefinirResposta("GCR", {0, "CARTAO-NOV", 100});
-  plataforma::Dormir(100);  // queued before the next reading starts
+  plataforma::Dormir(300);  // queued before the next reading starts
   ASSERT_EQ(pp().PP_StartGetCard(0, Area(ENTRADA_GCR).c_str()), 0);
   std::string sSaida(16, '#');
   std::string sNotificacao(40, '#');
