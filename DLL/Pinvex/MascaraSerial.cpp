@@ -27,7 +27,6 @@ constexpr std::size_t ATE_O_FIM = 0;
 class RegistroMascarado {
  public:
   RegistroMascarado(std::uint8_t* pcDados, std::size_t iTamanho) : m_pc(reinterpret_cast<char*>(pcDados)), m_iTam(iTamanho) {}
-  std::size_t Tamanho() const { return m_iTam; }
   std::string_view Texto(std::size_t iPos, std::size_t iTam) const {
     if (iPos >= m_iTam) return {};
     return {m_pc + iPos, std::min(iTam, m_iTam - iPos)};

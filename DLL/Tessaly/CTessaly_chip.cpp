@@ -126,7 +126,8 @@ int CTessaly::PP_GoOnChip(PP_GOONCHIP_PARAM* stParamOutput, int* iTamBit55, char
   const int iRetorno = Pinvex().pPP_GoOnChip(acResposta.data(), psMsgNotify);
   TerminaNotificacao(iRetorno, psMsgNotify);
   if (iRetorno == RET_OK) {
-    const std::size_t iTamResposta = TextoAteZero(acResposta.data(), acResposta.size()).size();
+    const auto iTamResposta =
+        static_cast<std::size_t>(std::find(acResposta.begin(), acResposta.end(), '\0') - acResposta.begin());
     std::replace(acResposta.begin(), acResposta.begin() + POS_BIT55, '\0', ' ');
     PP_GOONCHIP_PARAM stDecisao;
     std::memcpy(&stDecisao, acResposta.data(), sizeof stDecisao);

@@ -24,17 +24,23 @@ std::filesystem::path CaminhoParaCarregador(std::string_view sNome) {
   return CaminhoDoSistema(sCaminho);
 }
 
-std::string ArquivoDoModulo(HMODULE hModulo) {
+// The file of a loaded module (null: the program), empty when the system cannot tell.
+std::filesystem::path ArquivoLargoDoModulo(HMODULE hModulo) {
   std::wstring sCaminho(MAX_PATH, L'\0');
   for (;;) {
     const DWORD iTamanho = GetModuleFileNameW(hModulo, sCaminho.data(), static_cast<DWORD>(sCaminho.size()));
     if (iTamanho == 0) return {};
     if (iTamanho < sCaminho.size()) {
       sCaminho.resize(iTamanho);
-      return TextoDoCaminho(std::filesystem::path(sCaminho));
+      return sCaminho;
     }
     sCaminho.resize(sCaminho.size() * 2);
   }
+}
+
+std::string ArquivoDoModulo(HMODULE hModulo) {
+  const std::filesystem::path caminho = ArquivoLargoDoModulo(hModulo);
+  return caminho.empty() ? std::string() : TextoDoCaminho(caminho);
 }
 
 // A folder the system names through a function that fills a buffer (GetSystemDirectoryW, ...).
@@ -75,20 +81,11 @@ bool ArquivoExiste(const std::filesystem::path& caminho) {
 HMODULE CarregarPeloNome(std::filesystem::path nome) {
   if (!nome.has_extension()) nome += L".dll";
   if (HMODULE hCarregado = GetModuleHandleW(nome.c_str())) {
-    std::wstring sCaminho(MAX_PATH, L'\0');
-    const DWORD iTamanho = GetModuleFileNameW(hCarregado, sCaminho.data(), static_cast<DWORD>(sCaminho.size()));
-    if (iTamanho > 0 && iTamanho < sCaminho.size()) {
-      sCaminho.resize(iTamanho);
-      return LoadLibraryW(sCaminho.c_str());
-    }
+    const std::filesystem::path carregado = ArquivoLargoDoModulo(hCarregado);
+    if (!carregado.empty()) return LoadLibraryW(carregado.c_str());
   }
   std::vector<std::filesystem::path> vPastas;
-  std::wstring sPrograma(MAX_PATH, L'\0');
-  const DWORD iTamPrograma = GetModuleFileNameW(nullptr, sPrograma.data(), static_cast<DWORD>(sPrograma.size()));
-  if (iTamPrograma > 0 && iTamPrograma < sPrograma.size()) {
-    sPrograma.resize(iTamPrograma);
-    vPastas.push_back(std::filesystem::path(sPrograma).parent_path());
-  }
+  vPastas.push_back(ArquivoLargoDoModulo(nullptr).parent_path());
   vPastas.push_back(PastaDoSistema(GetSystemDirectoryW));
   vPastas.push_back(PastaDoSistema(GetWindowsDirectoryW));
   for (auto& pasta : PastasDoPath()) vPastas.push_back(std::move(pasta));
