@@ -9,6 +9,7 @@
 #include "instalador/configura.h"
 #include "instalador/configuraPDV.h"
 #include "instalador/download.h"
+#include "instalador/json_limitado.h"
 #include "instalador/login.h"
 #include "instalador/validacoesIni.h"
 #include "plataforma/caminhos.h"
@@ -86,17 +87,13 @@ Resultado leAppsettings(Execucao& stExecucao) {
   // The JSON reader would skip a byte-order mark; the settings are plain JSON text without one.
   if (sTexto.starts_with("\xEF\xBB\xBF")) return falha("o texto começa com uma marca de ordem de bytes");
   nlohmann::json jConfiguracao;
-  try {
-    jConfiguracao = nlohmann::json::parse(sTexto);
-  } catch (const nlohmann::json::exception& erro) {
-    return falha(erro.what());
-  }
+  std::string sErro;
+  if (!leJsonLimitado(sTexto, jConfiguracao, sErro)) return falha(sErro);
   if (!jConfiguracao.is_object()) return falha("o texto não é um objeto JSON");
   const auto itUrl = jConfiguracao.find(MEMBRO_URL_BACKEND);
   if (itUrl == jConfiguracao.end() || !itUrl->is_string()) {
     return falha(std::string("falta o texto \"") + MEMBRO_URL_BACKEND + "\"");
   }
-  std::string sErro;
   if (!stExecucao.urlBase.Analisa(itUrl->get<std::string>(), sErro)) return falha(sErro);
   return std::nullopt;
 }

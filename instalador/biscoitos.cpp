@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "instalador/json_limitado.h"
 #include "instalador/trava_arquivo.h"
 #include "plataforma/hora_local.h"
 
@@ -24,6 +25,7 @@ constexpr std::int64_t SEGUNDOS_DIA = 86400;
 constexpr std::int64_t PRIMEIRO_SEGUNDO_ARQUIVO = -62167219200;
 constexpr std::int64_t ULTIMO_SEGUNDO_ARQUIVO = EXPIRA_SESSAO.iSegundos;
 constexpr const char* SUFIXO_TRAVA = ".lock";
+constexpr const char* SUFIXO_NOVO = ".novo";
 
 // Member names of a record in the cookie file, in the order they are written.
 constexpr const char* M_NOME = "Name";
@@ -266,17 +268,26 @@ void escreveAviso(std::ostream& oAvisos, std::string_view sTexto) {
   oAvisos.flush();
 }
 
+namespace {
+
+// The cookie file's lock, and with it the right to remove the new text that a run killed while saving
+// left behind: nobody else writes it while the lock is held.
+std::optional<std::string> TomaTrava(const std::string& sArquivo, TravaArquivo& stTrava) {
+  if (auto sErro = stTrava.Toma(sArquivo + SUFIXO_TRAVA)) return "cannot lock cookie file: " + *sErro;
+  std::error_code erro;
+  fs::remove(sArquivo + SUFIXO_NOVO, erro);
+  return std::nullopt;
+}
+
+}  // namespace
+
 LeituraBiscoitos leTextoBiscoitos(std::string_view sTexto) {
   LeituraBiscoitos stLeitura;
   if (sTexto.empty()) return stLeitura;
   json jTexto;
-  try {
-    jTexto = json::parse(sTexto);
-  } catch (const json::exception& erro) {
-    // Not only syntax: a number too large for a double ("1e999") is refused here too.
-    stLeitura.sErroJson = erro.what();
-    return stLeitura;
-  }
+  // Not only syntax: a number too large for a double ("1e999"), a text too large or too deep are refused
+  // here too.
+  if (!leJsonLimitado(sTexto, jTexto, stLeitura.sErroJson)) return stLeitura;
   if (!jTexto.is_array()) {
     stLeitura.sErroForma = "the cookie data is not a JSON array";
     return stLeitura;
@@ -302,7 +313,7 @@ std::optional<std::string> ArmazemBiscoitos::Abre(std::ostream& oAvisos) {
   if (!sPasta.empty() && !fs::is_directory(sPasta, erro)) return std::nullopt;
 
   TravaArquivo stTrava;
-  if (auto sErro = stTrava.Toma(m_sArquivo + SUFIXO_TRAVA)) return "cannot lock cookie file: " + *sErro;
+  if (auto sErro = TomaTrava(m_sArquivo, stTrava)) return sErro;
   std::string sTexto, sErro;
   if (!LeArquivo(m_sArquivo, sTexto, sErro)) return "cannot read cookie file: " + sErro;
   auto stLeitura = leTextoBiscoitos(sTexto);
@@ -390,7 +401,7 @@ std::string ArmazemBiscoitos::TextoArquivo() const {
 
 std::optional<std::string> ArmazemBiscoitos::Salva(std::ostream& oAvisos) {
   TravaArquivo stTrava;
-  if (auto sErro = stTrava.Toma(m_sArquivo + SUFIXO_TRAVA)) return "cannot lock cookie file: " + *sErro;
+  if (auto sErro = TomaTrava(m_sArquivo, stTrava)) return sErro;
 
   std::string sTexto, sErro;
   if (!LeArquivo(m_sArquivo, sTexto, sErro)) {
@@ -407,7 +418,7 @@ std::optional<std::string> ArmazemBiscoitos::Salva(std::ostream& oAvisos) {
   RemoveExpirados(Instante::Agora());
 
   // The new text goes to a file of its own first, so that a failure half-way leaves the old cookies.
-  const std::string sTemporario = m_sArquivo + ".novo";
+  const std::string sTemporario = m_sArquivo + SUFIXO_NOVO;
   {
     std::ofstream arquivo(sTemporario, std::ios::binary | std::ios::trunc);
     arquivo << TextoArquivo();

@@ -8,6 +8,7 @@
 
 #include "instalador/InstaladorLoja.h"
 #include "instalador/apiclient.h"
+#include "instalador/json_limitado.h"
 
 namespace instalador {
 
@@ -82,12 +83,7 @@ bool Preenche(const nlohmann::ordered_json& jValor, CampoTexto pCampo, R& stRegi
 
 bool decodificaConfiguracao(std::string_view sCorpo, respostaAPIConfiguracao& stRegistro, std::string& sErro) {
   nlohmann::ordered_json jObjeto;
-  try {
-    jObjeto = nlohmann::ordered_json::parse(sCorpo);
-  } catch (const nlohmann::json::exception& erro) {
-    sErro = erro.what();
-    return false;
-  }
+  if (!leJsonLimitado(sCorpo, jObjeto, sErro)) return false;
   if (!jObjeto.is_object()) {
     sErro = "a resposta não é um objeto JSON";
     return false;
@@ -112,12 +108,19 @@ Resultado dadosConfiguracao(const Execucao& stExecucao, respostaAPIConfiguracao&
   if (auto erro = lerBiscoitos(stExecucao, biscoitos)) return erro;
   auto pCliente = createApiClient(biscoitos, LIMITE_CONFIG);
 
+  // A body larger than any record is cut off as it arrives, not gathered for the whole time limit.
   std::string sCorpo;
+  bool bGrandeDemais = false;
   RespostaHttp stResposta;
   auto erro = pCliente->Get(sUrl, stResposta, [&](std::string_view sPedaco) {
+    if (sPedaco.size() > TAMANHO_MAXIMO_JSON - sCorpo.size()) {
+      bGrandeDemais = true;
+      return false;
+    }
     sCorpo += sPedaco;
     return true;
   });
+  if (bGrandeDemais) return Erro::Falha("a resposta passa de " + std::to_string(TAMANHO_MAXIMO_JSON) + " bytes");
   if (erro) return erro;
   if (stResposta.iStatus != 200) return Erro::Falha(ERRO_BUSCANDO_CONFIGURACAO);
   std::string sErro;

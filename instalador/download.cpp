@@ -1,10 +1,12 @@
 #include "instalador/download.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 
 #include "instalador/InstaladorLoja.h"
 #include "instalador/apiclient.h"
+#include "plataforma/arquivo.h"
 #include "plataforma/relogio.h"
 
 namespace instalador {
@@ -13,11 +15,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view SUFIXO_PARCIAL = ".parcial";
+
+// A partial file "<destino>.<pid>.parcial" of a run that is no longer running is what a killed download
+// left behind: removed before this run makes its own.
+void RemovePartesDeRodadasMortas(const std::string& sDestino) {
+  const fs::path destino = plataforma::CaminhoDoSistema(sDestino);
+  const std::string sPrefixo = plataforma::TextoDoCaminho(destino.filename()) + ".";
+  std::error_code erro;
+  const fs::path pasta = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
+  for (fs::directory_iterator it(pasta, erro), fim; !erro && it != fim; it.increment(erro)) {
+    const std::string sNome = plataforma::TextoDoCaminho(it->path().filename());
+    if (!sNome.starts_with(sPrefixo) || !sNome.ends_with(SUFIXO_PARCIAL)) continue;
+    const std::string_view sPid =
+        std::string_view(sNome).substr(sPrefixo.size(), sNome.size() - sPrefixo.size() - SUFIXO_PARCIAL.size());
+    std::uint32_t iPid = 0;
+    const auto [pFim, eErro] = std::from_chars(sPid.data(), sPid.data() + sPid.size(), iPid);
+    if (sPid.empty() || eErro != std::errc{} || pFim != sPid.data() + sPid.size()) continue;
+    if (iPid == plataforma::IdProcesso() || plataforma::ProcessoExiste(iPid)) continue;
+    std::error_code erroRemocao;
+    fs::remove(it->path(), erroRemocao);
+  }
+}
+
 // The body goes to a file beside the destination and takes its name only when it is whole.
 class ArquivoParcial {
  public:
   explicit ArquivoParcial(const std::string& sDestino)
-      : m_sDestino(sDestino), m_sCaminho(sDestino + "." + std::to_string(plataforma::IdProcesso()) + ".parcial") {}
+      : m_sDestino(sDestino), m_sCaminho(sDestino + "." + std::to_string(plataforma::IdProcesso()) + std::string(SUFIXO_PARCIAL)) {}
   ~ArquivoParcial() {
     if (m_arquivo.is_open()) m_arquivo.close();
     if (m_bCriado) {
@@ -87,6 +112,7 @@ Resultado downloadUrl(Execucao& stExecucao, const std::string& sUrl, const std::
   if (auto erro = lerBiscoitos(stExecucao, biscoitos)) return erro;
   auto pCliente = createApiClient(biscoitos, std::chrono::milliseconds::zero());
 
+  RemovePartesDeRodadasMortas(sDestino);
   ArquivoParcial arquivo(sDestino);
   RespostaHttp stResposta;
   auto erro = pCliente->Get(sUrl, stResposta, [&](std::string_view sPedaco) { return arquivo.Escreve(sPedaco); });

@@ -1,6 +1,7 @@
 // Whole files: read at once, and replaced in one step so that no reader ever sees half of a write.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,12 +22,30 @@ std::string TextoDoCaminho(const std::filesystem::path& caminho);
 // std::fopen of the path through CaminhoDoSistema; null with the C library's errno on failure.
 std::FILE* AbrirArquivo(const std::string& sCaminho, const char* pcModo);
 
-enum class CriacaoExclusiva { Criado, JaExiste, Erro };
+// A lock between processes held on a file: the file exists, empty, while one process holds it, and the
+// system lets the lock go when its holder ends however it ends (killed included), so a file left behind
+// by a dead run never blocks the next one. Advisory: only those that take it are kept out.
+class TravaDeArquivo {
+ public:
+  enum class Tentativa { Tomada, Ocupada, Erro };
 
-// Creates the file, empty, only if nothing of that name exists, in one step that two processes cannot
-// both win (a lock between processes). Erro: the system's error code in iErro (its text comes from
-// TextoErroSistema).
-CriacaoExclusiva CriarArquivoExclusivo(const std::string& sCaminho, int& iErro);
+  TravaDeArquivo() = default;
+  ~TravaDeArquivo() { Liberar(); }
+  TravaDeArquivo(const TravaDeArquivo&) = delete;
+  TravaDeArquivo& operator=(const TravaDeArquivo&) = delete;
+
+  // Opens sCaminho (made when missing) and takes the lock without waiting. Ocupada while another holder
+  // has it; Erro when the file cannot be opened, with the system's error code in iErro (its text comes
+  // from TextoErroSistema). Ocupada sets iErro too.
+  Tentativa Tentar(const std::string& sCaminho, int& iErro);
+
+  // Deletes the file and lets the lock go, when this object holds it.
+  void Liberar();
+
+ private:
+  std::intptr_t m_iAlca = -1;  // the open file: a descriptor or a HANDLE
+  std::string m_sCaminho;
+};
 
 enum class LeituraArquivo { Lido, NaoExiste, Erro };
 
@@ -43,8 +62,9 @@ enum class FalhaSubstituicao {
 
 // Replaces the file (made when missing) with sTexto: the text goes to a new file in the same folder,
 // reaches the disk, and then takes the file's name in one step, so that at any moment the file holds
-// either its old or its new text, and a failure leaves the old one whole. An existing file keeps its
-// permissions; a link is followed, so that the file it points to is the one replaced. On failure the new
+// either its old or its new text, and a failure leaves the old one whole. An existing file that its user
+// may not write is left as it is (Criacao, as when the folder refuses the new file); one that is
+// replaced keeps its permissions; a link is followed, so that the file it points to is the one replaced. On failure the new
 // file is removed and sErro holds the system's reason.
 FalhaSubstituicao SubstituirArquivo(const std::string& sCaminho, std::string_view sTexto, std::string& sErro);
 

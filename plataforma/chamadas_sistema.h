@@ -22,6 +22,7 @@ struct ChamadasSistema {
   int (*pRenomear)(const char* pcDe, const char* pcPara);  // rename
   int (*pApagar)(const char* pcCaminho);  // unlink
   int (*pCriarPasta)(const char* pcCaminho, unsigned iPermissoes);  // mkdir
+  int (*pPodeGravar)(const char* pcCaminho);  // faccessat(W_OK) with the effective user
   int (*pConfigurarTerminal)(int iDescritor, int iQuando, const ::termios* pstTermios);  // tcsetattr
 };
 

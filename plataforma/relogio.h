@@ -18,6 +18,10 @@ std::uint64_t TempoDeProcessadorUs();
 // Identifier of the running process.
 std::uint32_t IdProcesso();
 
+// Whether a process with that identifier is running now (a number the system has since given to another
+// process counts as running).
+bool ProcessoExiste(std::uint32_t iId);
+
 // Identifier of the calling thread, as the system numbers it (the same number its tools show).
 std::uint32_t IdThread();
 

@@ -72,8 +72,12 @@ fuzzar() {
   local a=$1 dict=() trabalho="$pasta/corpus/$1" achados="$pasta/achados/$1/"
   mkdir -p "$trabalho" "$achados"
   [ -f "$raiz/tests/fuzz/$a/$a.dict" ] && dict=(-dict="$raiz/tests/fuzz/$a/$a.dict")
+  # A target may need flags of its own (<target>.options, one line), e.g. a longer -max_len for inputs
+  # whose fault needs size, as a deeply nested reply does.
+  local opcoes=()
+  [ -f "$raiz/tests/fuzz/$a/$a.options" ] && read -r -a opcoes <"$raiz/tests/fuzz/$a/$a.options"
   "$pasta/fuzz/fuzz_$a" -max_total_time="$segundos" -timeout="$limite" -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$achados" "${dict[@]}" "$trabalho" "$raiz/tests/fuzz/$a/corpus" \
+    -artifact_prefix="$achados" "${dict[@]}" "${opcoes[@]}" "$trabalho" "$raiz/tests/fuzz/$a/corpus" \
     >"$pasta/fuzz/$a.log" 2>&1
 }
 export -f fuzzar

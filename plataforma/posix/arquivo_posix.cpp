@@ -1,6 +1,7 @@
 #include "plataforma/arquivo.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,15 @@ FalhaSubstituicao SubstituirArquivo(const std::string& sCaminho, std::string_vie
   }
   if (caminho.parent_path().empty()) caminho = std::filesystem::path(".") / caminho;
 
+  // A rename would replace a file whatever its permissions say: one that its user may not write is
+  // refused here, as Windows refuses to replace a read-only file.
+  struct stat stAtual {};
+  const bool bExiste = stat(caminho.c_str(), &stAtual) == 0;
+  if (bExiste && Chamadas().pPodeGravar(caminho.c_str()) != 0) {
+    sErro = std::strerror(errno);
+    return FalhaSubstituicao::Criacao;
+  }
+
   std::string sTemporario;
   const int iFd = CriarTemporario(caminho, sTemporario);
   if (iFd < 0) {
@@ -95,8 +105,7 @@ FalhaSubstituicao SubstituirArquivo(const std::string& sCaminho, std::string_vie
     if (!bOk && iErro == 0) iErro = errno;
     return bOk && iErro == 0;
   };
-  struct stat stAtual {};
-  if (stat(caminho.c_str(), &stAtual) == 0) passo(fchmod(iFd, stAtual.st_mode & 07777) == 0);
+  if (bExiste) passo(fchmod(iFd, stAtual.st_mode & 07777) == 0);
   passo(iErro == 0 && GravarTudo(iFd, sTexto));
   passo(iErro == 0 && Chamadas().pSincronizar(iFd) == 0);
   passo(Chamadas().pFechar(iFd) == 0);
@@ -121,14 +130,40 @@ std::string TextoDoCaminho(const std::filesystem::path& caminho) { return caminh
 
 std::FILE* AbrirArquivo(const std::string& sCaminho, const char* pcModo) { return std::fopen(sCaminho.c_str(), pcModo); }
 
-CriacaoExclusiva CriarArquivoExclusivo(const std::string& sCaminho, int& iErro) {
-  const int iFd = Chamadas().pAbrir(sCaminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (iFd < 0) {
-    iErro = errno;
-    return iErro == EEXIST ? CriacaoExclusiva::JaExiste : CriacaoExclusiva::Erro;
+TravaDeArquivo::Tentativa TravaDeArquivo::Tentar(const std::string& sCaminho, int& iErro) {
+  Liberar();
+  for (;;) {
+    const int iFd = Chamadas().pAbrir(sCaminho.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (iFd < 0) {
+      iErro = errno;
+      return Tentativa::Erro;
+    }
+    // flock rather than fcntl: an fcntl lock goes when any descriptor of the file in this process is
+    // closed; this one belongs to this descriptor alone.
+    if (flock(iFd, LOCK_EX | LOCK_NB) != 0) {
+      iErro = errno;
+      Chamadas().pFechar(iFd);
+      return iErro == EWOULDBLOCK || iErro == EINTR ? Tentativa::Ocupada : Tentativa::Erro;
+    }
+    // The holder before deletes the file as it lets go: a lock taken on that deleted file guards
+    // nothing, so take it again on the file that now has the name.
+    struct stat stAberto {}, stNome {};
+    if (fstat(iFd, &stAberto) == 0 && stat(sCaminho.c_str(), &stNome) == 0 && stAberto.st_dev == stNome.st_dev &&
+        stAberto.st_ino == stNome.st_ino) {
+      m_iAlca = iFd;
+      m_sCaminho = sCaminho;
+      return Tentativa::Tomada;
+    }
+    Chamadas().pFechar(iFd);
   }
-  Chamadas().pFechar(iFd);
-  return CriacaoExclusiva::Criado;
+}
+
+void TravaDeArquivo::Liberar() {
+  if (m_iAlca < 0) return;
+  Chamadas().pApagar(m_sCaminho.c_str());
+  Chamadas().pFechar(static_cast<int>(m_iAlca));
+  m_iAlca = -1;
+  m_sCaminho.clear();
 }
 
 }  // namespace plataforma

@@ -24,6 +24,7 @@ constexpr ChamadasSistema ORIGINAIS{
     [](const char* pcDe, const char* pcPara) { return std::rename(pcDe, pcPara); },
     [](const char* pcCaminho) { return unlink(pcCaminho); },
     [](const char* pcCaminho, unsigned iPermissoes) { return mkdir(pcCaminho, static_cast<mode_t>(iPermissoes)); },
+    [](const char* pcCaminho) { return faccessat(AT_FDCWD, pcCaminho, W_OK, AT_EACCESS); },
     [](int iDescritor, int iQuando, const termios* pstTermios) { return tcsetattr(iDescritor, iQuando, pstTermios); },
 };
 

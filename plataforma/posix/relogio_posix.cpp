@@ -1,5 +1,6 @@
 #include "plataforma/relogio.h"
 
+#include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -29,6 +30,11 @@ std::uint64_t TempoDeProcessadorUs() {
 }
 
 std::uint32_t IdProcesso() { return static_cast<std::uint32_t>(getpid()); }
+
+bool ProcessoExiste(std::uint32_t iId) {
+  // Signal 0 only checks: a process of another user is refused with EPERM, but it is there.
+  return kill(static_cast<pid_t>(iId), 0) == 0 || errno == EPERM;
+}
 
 std::uint32_t IdThread() { return static_cast<std::uint32_t>(syscall(SYS_gettid)); }
 

@@ -63,14 +63,36 @@ std::FILE* AbrirArquivo(const std::string& sCaminho, const char* pcModo) {
   return _wfopen(CaminhoDoSistema(sCaminho).c_str(), Largo(pcModo).c_str());
 }
 
-CriacaoExclusiva CriarArquivoExclusivo(const std::string& sCaminho, int& iErro) {
-  Arquivo arquivo;
-  arquivo.h = CreateFileW(CaminhoDoSistema(sCaminho).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (arquivo.h != INVALID_HANDLE_VALUE) return CriacaoExclusiva::Criado;
-  iErro = static_cast<int>(GetLastError());
-  return iErro == ERROR_FILE_EXISTS || iErro == ERROR_ALREADY_EXISTS ? CriacaoExclusiva::JaExiste
-                                                                      : CriacaoExclusiva::Erro;
+TravaDeArquivo::Tentativa TravaDeArquivo::Tentar(const std::string& sCaminho, int& iErro) {
+  Liberar();
+  // The system deletes the file when the last handle closes, the holder's included when it is killed.
+  // While it is being deleted it cannot be opened: that is another holder's lock too.
+  const HANDLE h = CreateFileW(CaminhoDoSistema(sCaminho).c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    iErro = static_cast<int>(GetLastError());
+    return iErro == ERROR_ACCESS_DENIED || iErro == ERROR_SHARING_VIOLATION ? Tentativa::Ocupada : Tentativa::Erro;
+  }
+  OVERLAPPED stInicio{};
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &stInicio)) {
+    iErro = static_cast<int>(GetLastError());
+    CloseHandle(h);
+    return iErro == ERROR_LOCK_VIOLATION || iErro == ERROR_IO_PENDING ? Tentativa::Ocupada : Tentativa::Erro;
+  }
+  m_iAlca = reinterpret_cast<std::intptr_t>(h);
+  m_sCaminho = sCaminho;
+  return Tentativa::Tomada;
+}
+
+void TravaDeArquivo::Liberar() {
+  if (m_iAlca == -1) return;
+  const HANDLE h = reinterpret_cast<HANDLE>(m_iAlca);
+  OVERLAPPED stInicio{};
+  UnlockFileEx(h, 0, 1, 0, &stInicio);
+  CloseHandle(h);
+  m_iAlca = -1;
+  m_sCaminho.clear();
 }
 
 LeituraArquivo LerArquivo(const std::string& sCaminho, std::string& sTexto, std::string& sErro) {

@@ -20,6 +20,15 @@ std::uint64_t TempoDeProcessadorUs() {
 
 std::uint32_t IdProcesso() { return GetCurrentProcessId(); }
 
+bool ProcessoExiste(std::uint32_t iId) {
+  const HANDLE hProcesso = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, iId);
+  if (!hProcesso) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD iSaida = 0;
+  const bool bRodando = GetExitCodeProcess(hProcesso, &iSaida) && iSaida == STILL_ACTIVE;
+  CloseHandle(hProcesso);
+  return bRodando;
+}
+
 std::uint32_t IdThread() { return GetCurrentThreadId(); }
 
 }  // namespace plataforma

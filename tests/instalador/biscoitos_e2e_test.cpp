@@ -47,8 +47,10 @@ TEST_P(BiscoitosNaoJson, TerminaComStatus2) {
 INSTANTIATE_TEST_SUITE_P(
     Verbos, BiscoitosNaoJson,
     ::testing::Combine(::testing::Values("login", "download"),
-                       // cut short; a number no double holds, as a damaged file may carry
-                       ::testing::Values("[{\"Name\":", "[{\"Name\":\"a\",\"Expires\":1e999}]")));
+                       // cut short; a number no double holds, as a damaged file may carry; nested deeper
+                       // than any cookie record, which once overflowed the stack
+                       ::testing::Values("[{\"Name\":", "[{\"Name\":\"a\",\"Expires\":1e999}]",
+                                         "[{\"Name\":\"a\",\"Value\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]")));
 
 struct CasoForma {
   const char* pcNome;
@@ -148,29 +150,46 @@ TEST_F(InstaladorE2E, DoisLoginsAoMesmoTempoNaoPerdemNada) {
   EXPECT_EQ(vRestos, (std::vector<std::string>{"InstaladorLoja", "appsettings.json", "cookies.txt", "servidos"}));
 }
 
+// A shell command that holds the cookie file's lock for iSegundos in the background, and returns once
+// it holds it (flock(1) takes the same kind of lock as the installer).
+std::string SeguraTrava(int iSegundos) {
+  return "rm -f .travado; flock cookies.txt.lock sh -c 'touch .travado; sleep " + std::to_string(iSegundos) +
+         "' </dev/null >/dev/null 2>&1 & while [ ! -e .travado ]; do sleep 0.01; done";
+}
+
 class TravaPresa : public InstaladorE2E, public ::testing::WithParamInterface<const char*> {};
 
-// A lock file that stays for more than 3 seconds stops the run as an unusable cookie file does.
+// A lock held for more than 3 seconds stops the run as an unusable cookie file does.
 TEST_P(TravaPresa, TerminaComStatus2) {
   GravaArquivo(sPastaArquivos / "nota.txt", "x");
-  GravaArquivo(pasta.Arquivo("cookies.txt.lock"), "");
-  const auto stResultado = pasta.Executa(Verbo(GetParam()));
+  const auto stResultado = pasta.ExecutaApos(SeguraTrava(5), Verbo(GetParam()));
   EXPECT_EQ(stResultado.iStatus, 2);
   EXPECT_EQ(stResultado.sErros,
-            "cannot load cookies: cannot lock cookie file: file locked for too long; giving up: File exists\n");
+            "cannot load cookies: cannot lock cookie file: file locked for too long; giving up: "
+            "Resource temporarily unavailable\n");
   EXPECT_TRUE(pBackend->Requisicoes().empty());
-  EXPECT_TRUE(fs::exists(pasta.Arquivo("cookies.txt.lock")));
   EXPECT_FALSE(fs::exists(pasta.Arquivo("cookies.txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Verbos, TravaPresa, ::testing::Values("login", "download"));
 
 TEST_F(InstaladorE2E, TravaLiberadaAntesDe3SegundosEsperada) {
-  GravaArquivo(pasta.Arquivo("cookies.txt.lock"), "");
-  const auto stResultado = pasta.ExecutaComFundo("sleep 1; rm -f cookies.txt.lock", {"login", CNPJ, SENHA, "7"});
+  const auto stResultado = pasta.ExecutaApos(SeguraTrava(1), {"login", CNPJ, SENHA, "7"});
   EXPECT_EQ(stResultado.iStatus, 0) << stResultado.sErros;
   EXPECT_TRUE(fs::exists(pasta.Arquivo("cookies.txt")));
   EXPECT_FALSE(fs::exists(pasta.Arquivo("cookies.txt.lock")));
+}
+
+// What a login killed while it held the lock and wrote the new text leaves behind blocks nobody: the
+// lock died with it, and the next run removes the half-written text.
+TEST_P(TravaPresa, RestosDeUmaRodadaMortaNaoAtrapalham) {
+  GravaArquivo(sPastaArquivos / "nota.txt", "x");
+  GravaArquivo(pasta.Arquivo("cookies.txt.lock"), "");
+  GravaArquivo(pasta.Arquivo("cookies.txt.novo"), "[{\"Name\":");
+  const auto stResultado = pasta.Executa(Verbo(GetParam()));
+  EXPECT_EQ(stResultado.iStatus, 0) << stResultado.sErros;
+  EXPECT_FALSE(fs::exists(pasta.Arquivo("cookies.txt.lock")));
+  EXPECT_FALSE(fs::exists(pasta.Arquivo("cookies.txt.novo")));
 }
 
 }  // namespace

@@ -258,8 +258,11 @@ TEST_F(ConfiguraE2E, ClientCfgCriaAPastaBinDoCliente) {
 struct CasoFalha {
   const char* pcNome;
   int iStatusConfig;      // forced on "Config"; 0: the record below
-  const char* pcRegistro;  // answered by "Config" when not forced
+  std::string sRegistro;  // answered by "Config" when not forced
 };
+
+// A member nested iLevels deep: "[[[...0...]]]".
+std::string Aninhado(std::size_t iNiveis) { return std::string(iNiveis, '[') + "0" + std::string(iNiveis, ']'); }
 
 class VerboFalho : public ConfiguraE2E,
                    public ::testing::WithParamInterface<std::tuple<CasoFalha, const char*>> {};
@@ -273,7 +276,7 @@ TEST_P(VerboFalho, NenhumArquivoMuda) {
   GravaArquivo(sTemp / "equip.tmp", "[EQUIPAMENTO]\r\nOutra=1\r\n");
   GravaArquivo(ClientCfgArquivo(), "[CLIENTE]\r\nPorta=9\r\n");
   if (stCaso.iStatusConfig) pBackend->ForcaStatus(Rota::Config, stCaso.iStatusConfig);
-  if (stCaso.pcRegistro) pBackend->DefineConfiguracao(stCaso.pcRegistro);
+  if (!stCaso.sRegistro.empty()) pBackend->DefineConfiguracao(stCaso.sRegistro);
   const auto mAntes = Arquivos();
   const auto stResultado = std::string_view(pcVerbo) == "configurarvenini" ? RvenIni() : ClientCfg();
   EXPECT_EQ(stResultado.iStatus, 1);
@@ -284,11 +287,16 @@ TEST_P(VerboFalho, NenhumArquivoMuda) {
 INSTANTIATE_TEST_SUITE_P(
     Tabela, VerboFalho,
     ::testing::Combine(
-        ::testing::Values(CasoFalha{"Status500", 500, nullptr}, CasoFalha{"Status401", 401, nullptr},
+        ::testing::Values(CasoFalha{"Status500", 500, ""}, CasoFalha{"Status401", 401, ""},
                           CasoFalha{"CorpoQueNaoERegistro", 0, "[1,2]"},
                           CasoFalha{"MembroDeTipoErrado", 0, R"({"CodigoLoja":"345"})"},
                           CasoFalha{"CaractereForaDoWindows1252", 0,
-                                    R"({"NomeEmpresa":"Loja \u65e5\u672c","NomeLoja":"x","CodigoLoja":1})"}),
+                                    R"({"NomeEmpresa":"Loja \u65e5\u672c","NomeLoja":"x","CodigoLoja":1})"},
+                          // Once a crash in the parse (a member nobody reads) and in the error text (a field).
+                          CasoFalha{"MembroDesconhecidoMuitoFundo", 0, R"({"CodigoLoja":1,"Outro":)" + Aninhado(100000) + "}"},
+                          CasoFalha{"CampoMuitoFundo", 0, R"({"CodigoLoja":)" + Aninhado(50000) + "}"},
+                          CasoFalha{"CorpoGrandeDemais", 0,
+                                    R"({"CodigoLoja":1,"NomeLoja":")" + std::string(2 << 20, 'x') + R"("})"}),
         ::testing::Values("configurarvenini", "configuraclientcfg")),
     [](const auto& info) { return std::string(std::get<0>(info.param).pcNome) + "_" + std::get<1>(info.param); });
 

@@ -69,5 +69,24 @@ INSTANTIATE_TEST_SUITE_P(Tabela, CorpoRecusado,
                                            CasoRecusado{"TextoComoBooleano", R"({"siteweb":true})"}),
                          [](const auto& info) { return std::string(info.param.pcNome); });
 
+// Depth counts the record's own object: 32 containers in all are read, 33 are not, however deep the text
+// goes past that (the parse itself never recurses).
+TEST(Configuracao, AninhamentoLimitado) {
+  struct Caso {
+    std::size_t iListas;  // arrays inside the record's object
+    bool bAceito;
+  };
+  for (const Caso stCaso : {Caso{31, true}, Caso{32, false}, Caso{200000, false}}) {
+    const std::string sCorpo = R"({"CodigoLoja":7,"Outro":)" + std::string(stCaso.iListas, '[') +
+                               std::string(stCaso.iListas, ']') + "}";
+    respostaAPIConfiguracao stRegistro;
+    std::string sErro;
+    EXPECT_EQ(decodificaConfiguracao(sCorpo, stRegistro, sErro), stCaso.bAceito) << stCaso.iListas << " " << sErro;
+    if (stCaso.bAceito) {
+      EXPECT_EQ(stRegistro.CodigoLoja, 7);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace instalador

@@ -1,6 +1,9 @@
 // The verb "download": the address it asks, what it writes and what it leaves when it fails.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <random>
 
 #include "ambiente_instalador.h"
@@ -32,6 +35,23 @@ TEST_F(InstaladorE2E, NomeComSegmentosDePontoELimpoAntesDeResolver) {
   GravaArquivo(sPastaArquivos / "nota.txt", "x");
   ASSERT_EQ(pasta.Executa({"download", "sub/../nota.txt", "nota.txt"}).iStatus, 0);
   EXPECT_EQ(pBackend->Requisicoes().at(0).sCaminho, "/api/Download/nota.txt");
+}
+
+// A partial file whose run is gone is what a killed download left; one of a running process is not ours
+// to touch. 4194305 is above the largest process number Linux gives.
+TEST_F(InstaladorE2E, DownloadApagaOParcialDeUmaRodadaMorta) {
+  GravaArquivo(sPastaArquivos / "nota.txt", "novo");
+  const std::string sVivo = "nota.txt." + std::to_string(getpid()) + ".parcial";
+  for (const std::string sNome : {"nota.txt.4194305.parcial", sVivo.c_str(), "nota.txt.x.parcial", "outra.txt.4194305.parcial"}) {
+    GravaArquivo(pasta.Arquivo(sNome), "pedaço");
+  }
+  ASSERT_EQ(pasta.Executa({"download", "nota.txt", "nota.txt"}).iStatus, 0);
+  EXPECT_EQ(LeArquivo(pasta.Arquivo("nota.txt")), "novo");
+  const auto vNomes = ArquivosDaPasta(pasta);
+  EXPECT_EQ(std::count(vNomes.begin(), vNomes.end(), "nota.txt.4194305.parcial"), 0);
+  for (const std::string sNome : {sVivo.c_str(), "nota.txt.x.parcial", "outra.txt.4194305.parcial"}) {
+    EXPECT_EQ(std::count(vNomes.begin(), vNomes.end(), sNome), 1) << sNome;
+  }
 }
 
 TEST_F(InstaladorE2E, DownloadDeCorpoVazioCriaArquivoVazio) {

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoConfiguracao{"MembroComOutraCaixa", R"({"urlBackendInstaladorTef":"http://127.0.0.1/"})"},
                       CasoConfiguracao{"MembroNaoTexto", R"({"UrlBackendInstaladorTef":80})"},
                       CasoConfiguracao{"UrlMalFormada", R"({"UrlBackendInstaladorTef":"http://127.0.0.1/a b"})"},
+                      CasoConfiguracao{"AninhadoDemais",
+                                       R"({"UrlBackendInstaladorTef":"http://127.0.0.1/","x":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})"},
                       CasoConfiguracao{"MarcaDeOrdemDeBytes",
                                        "\xEF\xBB\xBF{\"UrlBackendInstaladorTef\":\"http://127.0.0.1/\"}"}),
     [](const auto& info) { return std::string(info.param.pcNome); });

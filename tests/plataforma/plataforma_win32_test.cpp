@@ -136,11 +136,12 @@ TEST(ArquivoWin32, CaminhoEmWindows1252ChegaAoSistema) {
   EXPECT_TRUE(fs::exists(plataforma::CaminhoDoSistema(sBase) / L"Instala\u00E7\u00E3o" / L"trava"));
   EXPECT_EQ(plataforma::TextoDoCaminho(plataforma::CaminhoDoSistema(sPasta)), sPasta);
 
-  // Exclusive creation: the first wins, the second finds it there.
-  const std::string sTrava = sPasta + "\\exclusiva";
-  EXPECT_EQ(plataforma::CriarArquivoExclusivo(sTrava, iErro), plataforma::CriacaoExclusiva::Criado);
-  EXPECT_EQ(plataforma::CriarArquivoExclusivo(sTrava, iErro), plataforma::CriacaoExclusiva::JaExiste);
-  EXPECT_EQ(plataforma::CriarArquivoExclusivo(sPasta + "\\falta\\x", iErro), plataforma::CriacaoExclusiva::Erro);
+  // The lock's file under the same name.
+  plataforma::TravaDeArquivo trava;
+  EXPECT_EQ(trava.Tentar(sPasta + "\\trava.lock", iErro), plataforma::TravaDeArquivo::Tentativa::Tomada);
+  EXPECT_TRUE(fs::exists(plataforma::CaminhoDoSistema(sBase) / L"Instala\u00E7\u00E3o" / L"trava.lock"));
+  trava.Liberar();
+  EXPECT_EQ(trava.Tentar(sPasta + "\\falta\\x", iErro), plataforma::TravaDeArquivo::Tentativa::Erro);
   EXPECT_EQ(iErro, ERROR_PATH_NOT_FOUND);
   std::error_code erro;
   fs::remove_all(plataforma::CaminhoDoSistema(sBase), erro);
