@@ -1,5 +1,7 @@
 #include "ambiente_instalador.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -69,8 +71,8 @@ void PastaInstalador::ConfiguraUrl(const std::string& sUrlBase) {
 
 std::string PastaInstalador::Linha(const std::vector<std::string>& vArgumentos,
                                    const std::vector<std::string>& vAmbiente, const std::string& sSufixo,
-                                   const std::string& sPreparo) const {
-  std::string sLinha = sPreparo.empty() ? "env" : sPreparo + "; env";
+                                   const std::string& sPreparo, const std::string& sLancador) const {
+  std::string sLinha = sPreparo.empty() ? sLancador : sPreparo + "; " + sLancador;
   for (const char* pcVariavel : VARIAVEIS_REMOVIDAS) sLinha += std::string(" -u ") + pcVariavel;
   for (const auto& sVariavel : vAmbiente) sLinha += " " + Aspas(sVariavel);
   sLinha += " ./InstaladorLoja";
@@ -97,6 +99,17 @@ ResultadoExecucao PastaInstalador::ExecutaApos(const std::string& sPreparo, cons
                                               const std::vector<std::string>& vAmbiente) const {
   const std::string sComando =
       "cd " + Aspas(m_sPasta.string()) + " && " + Linha(vArgumentos, vAmbiente, "", sPreparo);
+  EXPECT_EQ(std::system(sComando.c_str()), 0) << sComando;
+  return Resultado("");
+}
+
+ResultadoExecucao PastaInstalador::ExecutaSemPrivilegios(const std::vector<std::string>& vArgumentos,
+                                                         const std::vector<std::string>& vAmbiente) const {
+  const std::string sLancador = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups env" : "env";
+  // The program's own folder: its settings to read, and the results the shell writes there.
+  fs::permissions(m_sPasta, fs::perms::all, fs::perm_options::add);
+  const std::string sComando = "cd " + Aspas(m_sPasta.string()) + " && chmod a+r appsettings.json && " +
+                               Linha(vArgumentos, vAmbiente, "", {}, sLancador);
   EXPECT_EQ(std::system(sComando.c_str()), 0) << sComando;
   return Resultado("");
 }

@@ -49,12 +49,18 @@ class PastaInstalador {
   // Runs the program after a shell command in its own shell (e.g. "ulimit -f 8" to limit its file size).
   ResultadoExecucao ExecutaApos(const std::string& sPreparo, const std::vector<std::string>& vArgumentos,
                                 const std::vector<std::string>& vAmbiente = {}) const;
+  // As Executa, as a user without privileges: as root, the program runs as "nobody", so that a file's
+  // permissions hold for it as they do for a store's user (the folders it must write in are the test's
+  // to open up).
+  ResultadoExecucao ExecutaSemPrivilegios(const std::vector<std::string>& vArgumentos,
+                                          const std::vector<std::string>& vAmbiente = {}) const;
   // A shell command run in the folder before the program, in the background (e.g. "sleep 1; rm x").
   ResultadoExecucao ExecutaComFundo(const std::string& sFundo, const std::vector<std::string>& vArgumentos) const;
 
  private:
   std::string Linha(const std::vector<std::string>& vArgumentos, const std::vector<std::string>& vAmbiente,
-                    const std::string& sSufixo, const std::string& sPreparo = {}) const;
+                    const std::string& sSufixo, const std::string& sPreparo = {},
+                    const std::string& sLancador = "env") const;
   ResultadoExecucao Resultado(const std::string& sSufixo) const;
 
   std::filesystem::path m_sPasta;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente_instalador.h"
+#include "plataforma/perfil.h"
 
 namespace teste_instalador {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(ConfiguraE2E, RvenIniExistenteAtualizadoNoLugar) {
             "; cabe\xE7" "alho do arquivo\r\n"
             "[PDV]\r\n"
             "# sem branco\r\n"
-            "Modelo=X\r\n"
+            "Modelo = X  ; antigo\r\n"
             "Site=`https://a.test/#b`\r\n"
             "Nome=\" com brancos \"\r\n"
             "Obs=\"\"\"linha1\r\n"
@@ -217,6 +218,19 @@ TEST_F(ConfiguraE2E, RvenIniExistenteAtualizadoNoLugar) {
   const std::string sPrimeira = LeArquivo(RvenIniArquivo());
   ASSERT_EQ(RvenIni().iStatus, 0);
   EXPECT_EQ(LeArquivo(RvenIniArquivo()), sPrimeira);
+}
+
+// Keys of other programs, written through the profile functions, read the same through them after the
+// verb: a trailing "\\" joins no line there, and "#" or ";" start no comment.
+TEST_F(ConfiguraE2E, ChavesDeOutrosProgramasVoltamComoEstavam) {
+  const std::string sPdv = "[PDV]\r\nPASTA=C:\\TEF\\\r\nLOG=1\r\nURL=http://h/p#x;y\r\n";
+  GravaArquivo(RvenIniArquivo(), sPdv);
+  ASSERT_EQ(RvenIni().iStatus, 0);
+  EXPECT_TRUE(LeArquivo(RvenIniArquivo()).starts_with(sPdv + "\r\n[EQUIPAMENTO]\r\n"));
+  const std::string sArquivo = RvenIniArquivo().string();
+  EXPECT_EQ(plataforma::LerPerfilTexto("PDV", "PASTA", "", sArquivo), "C:\\TEF\\");
+  EXPECT_EQ(plataforma::LerPerfilTexto("PDV", "LOG", "", sArquivo), "1");
+  EXPECT_EQ(plataforma::LerPerfilTexto("PDV", "URL", "", sArquivo), "http://h/p#x;y");
 }
 
 TEST_F(ConfiguraE2E, ClientCfgEscreveOsTresArquivos) {
@@ -292,6 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
                           CasoFalha{"MembroDeTipoErrado", 0, R"({"CodigoLoja":"345"})"},
                           CasoFalha{"CaractereForaDoWindows1252", 0,
                                     R"({"NomeEmpresa":"Loja \u65e5\u672c","NomeLoja":"x","CodigoLoja":1})"},
+                          // A lone carriage return once became a key of its own for the clients.
+                          CasoFalha{"RetornoDeCarroNoTexto", 0, R"({"CodigoLoja":1,"NomeLoja":"x\rCODIGOVM=666"})"},
+                          CasoFalha{"QuebraDeLinhaNoTexto", 0, R"({"CodigoLoja":1,"SiteWeb":"a\nb"})"},
                           // Once a crash in the parse (a member nobody reads) and in the error text (a field).
                           CasoFalha{"MembroDesconhecidoMuitoFundo", 0, R"({"CodigoLoja":1,"Outro":)" + Aninhado(100000) + "}"},
                           CasoFalha{"CampoMuitoFundo", 0, R"({"CodigoLoja":)" + Aninhado(50000) + "}"},
@@ -319,6 +336,34 @@ TEST_F(ConfiguraE2E, ArquivoIlegivelFicaComoEstava) {
     EXPECT_EQ(stResultado.iStatus, 1) << stCaso.sConteudo;
     EXPECT_EQ(stResultado.sErros, "Ocorreu um erro\n");
     EXPECT_EQ(LeArquivo(stCaso.sArquivo), stCaso.sConteudo);
+    fs::remove(stCaso.sArquivo);
+  }
+}
+
+// A file that its user may not write is refused, not replaced behind its back: a rename in a folder the
+// user may write in would otherwise swap it for a new file.
+TEST_F(ConfiguraE2E, ArquivoSomenteLeituraFicaComoEstava) {
+  const fs::path sBin = sCliente / "bin";
+  fs::create_directories(sBin);
+  for (const auto& sPasta : {sWindows, sTemp, sCliente, sBin}) fs::permissions(sPasta, fs::perms::all);
+  fs::permissions(pasta.Arquivo("cookies.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  struct Caso {
+    fs::path sArquivo;
+    bool bRvenIni;
+  };
+  for (const auto& stCaso : {Caso{sWindows / "RVEN.INI", true}, Caso{sBin / "clientcompartilhado.cfg", false}}) {
+    const std::string sConteudo = "[PDV]\r\nModelo=X\r\n";
+    GravaArquivo(stCaso.sArquivo, sConteudo);
+    const auto eLeitura = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(stCaso.sArquivo, eLeitura);
+    const auto stResultado = stCaso.bRvenIni
+                                 ? pasta.ExecutaSemPrivilegios({"configurarvenini", CNPJ, "7"}, Ambiente())
+                                 : pasta.ExecutaSemPrivilegios({"configuraclientcfg", CNPJ, "7", sCliente.string()},
+                                                               Ambiente());
+    EXPECT_EQ(stResultado.iStatus, 1) << stCaso.sArquivo;
+    EXPECT_EQ(stResultado.sErros, "Ocorreu um erro\n");
+    EXPECT_EQ(LeArquivo(stCaso.sArquivo), sConteudo);
+    EXPECT_EQ(fs::status(stCaso.sArquivo).permissions(), eLeitura);
     fs::remove(stCaso.sArquivo);
   }
 }

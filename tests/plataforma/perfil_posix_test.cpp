@@ -104,6 +104,10 @@ int RenomearSemPermissao(const char*, const char*) {
   errno = EACCES;
   return -1;
 }
+int ArquivoSomenteLeitura(const char*) {
+  errno = EACCES;
+  return -1;
+}
 
 struct CasoFalhaGravacao {
   const char* pcNome;
@@ -149,6 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
                           [] {
                             plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pRenomear,
                                                           &RenomearSemPermissao);
+                          }},
+        // The folder takes a new file, but the file itself may not be written (as root the test
+        // cannot make that real): replacing it by a rename would ignore that.
+        CasoFalhaGravacao{"ArquivoSomenteLeitura",
+                          [] {
+                            plataforma::SubstituirChamada(&plataforma::ChamadasSistema::pPodeGravar,
+                                                          &ArquivoSomenteLeitura);
                           }}),
     [](const auto& info) { return std::string(info.param.pcNome); });
 
