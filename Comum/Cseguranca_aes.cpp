@@ -1,16 +1,16 @@
-#include <chrono>
+#include <gcrypt.h>
+
 #include <cstring>
 
 #include "Comum/Aes128.h"
 #include "Comum/Cseguranca.h"
 #include "Comum/CsegurancaVetor.h"
+#include "Comum/Libgcrypt.h"
 
 namespace Cseguranca {
 
 namespace {
 
-// Bits cleared from the clock to seed the generator's second word.
-constexpr std::uint32_t kMascaraSemente = 0x0FFFFFFFu;
 constexpr int kDigitosCabecalho = 8;
 
 const unsigned char* Bytes(const char* pc) { return reinterpret_cast<const unsigned char*>(pc); }
@@ -44,17 +44,6 @@ int Falha(int& iTamSaida) {
 
 }  // namespace
 
-void GeraVetorInicial(std::uint32_t iSegundos, unsigned char* pucVetor) {
-  std::uint32_t x = iSegundos;
-  std::uint32_t y = iSegundos & kMascaraSemente;
-  for (std::size_t i = 0; i < Aes128::kBloco; i += 4) {
-    x = 36969u * (x & 0xFFFFu) + (x >> 16);
-    y = 18000u * (y & 0xFFFFu) + (y >> 16);
-    const std::uint32_t r = (x << 16) + y;
-    for (std::size_t j = 0; j < 4; ++j) pucVetor[i + j] = static_cast<unsigned char>(r >> (8 * j));
-  }
-}
-
 int EncriptaAesComVetor(const unsigned char* pucVetor, int iTam, const char* pcPlano, const char* pcChave,
                         int& iTamSaida, char* pcSaida) {
   if (iTam < 0 || iTam > kMaximoTextoPlano || pcChave == nullptr || pcSaida == nullptr ||
@@ -85,10 +74,11 @@ int EncriptaAesComVetor(const unsigned char* pucVetor, int iTam, const char* pcP
 }
 
 int EncriptaAes(int iTam, const char* pcPlano, const char* pcChave, int& iTamSaida, char* pcSaida) {
-  const auto iAgora = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::system_clock::now().time_since_epoch());
+  // A fresh vector from the system's random source for every block: two values enciphered in the same
+  // second must not share it. The reader takes the vector from the block, whatever made it.
+  if (!LibgcryptPronta()) return Falha(iTamSaida);
   unsigned char aucVetor[Aes128::kBloco];
-  GeraVetorInicial(static_cast<std::uint32_t>(iAgora.count()), aucVetor);
+  gcry_create_nonce(aucVetor, sizeof aucVetor);
   return EncriptaAesComVetor(aucVetor, iTam, pcPlano, pcChave, iTamSaida, pcSaida);
 }
 

@@ -225,7 +225,10 @@ int CConfiguraClient::TrataResposta(int iTipo, std::string_view sCorpo, bool bSi
       return kRespostaInvalida;
     }
     GuardaCampos();
-    GravaConfiguracao(iModo);
+    if (const int iGravacao = GravaConfiguracao(iModo); iGravacao != 0) {
+      Mostra(bSilencioso, kTextoFalhaGravacao);
+      return iGravacao;
+    }
     Mostra(bSilencioso, kTextoConcluida);
     return 0;
   }
@@ -242,8 +245,8 @@ int CConfiguraClient::TrataResposta(int iTipo, std::string_view sCorpo, bool bSi
 
 void CConfiguraClient::GravaPar(const char* pcSecaoH, const char* pcSecaoL, const char* pcChave,
                                 const std::string& sValor) {
-  m_pIni->GravaCifrado(m_sArquivoH, pcSecaoH, pcChave, sValor);
-  m_pIni->GravaPlano(m_sArquivoL, pcSecaoL, pcChave, sValor);
+  // The plain copy only beside its encrypted one.
+  if (m_pIni->GravaCifrado(m_sArquivoH, pcSecaoH, pcChave, sValor)) m_pIni->GravaPlano(m_sArquivoL, pcSecaoL, pcChave, sValor);
 }
 
 void CConfiguraClient::GravaAmbosPlano(const char* pcSecao, const char* pcChave, const std::string& sValor) {
@@ -260,8 +263,7 @@ int CConfiguraClient::GravaConfiguracao(int iModo) {
   // write per file.
   m_pIni->IniciaLote();
   GravaChaves(iModo);
-  m_pIni->AplicaLote();
-  return 0;
+  return m_pIni->AplicaLote() ? 0 : kFalhaGravacao;
 }
 
 void CConfiguraClient::GravaChaves(int iModo) {
@@ -404,11 +406,11 @@ DadosConexaoSegura CConfiguraClient::DadosModoSeguro() const {
 }
 
 void CConfiguraClient::GravaIdentificacao(const std::string& sEnderecoHost, const std::string& sCnpj,
-                                          const std::string& sSenha) {
+                                          const std::optional<std::string>& sSenha) {
   m_pIni->IniciaLote();
   m_pIni->GravaPlano(m_sArquivoH, kSecaoConfiguracao, kChaveIpDirecao, sEnderecoHost);
   m_pIni->GravaCifrado(m_sArquivoH, kSecaoConfiguracao, kChaveCnpj, sCnpj);
-  m_pIni->GravaCifrado(m_sArquivoH, kSecaoConfiguracao, kChaveSenha, sSenha);
+  if (sSenha) m_pIni->GravaCifrado(m_sArquivoH, kSecaoConfiguracao, kChaveSenha, *sSenha);
   m_pIni->AplicaLote();
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ inline constexpr int kModoAtualizacao = 2;
 inline constexpr int kRespostaTipoInesperado = -1;
 inline constexpr int kRespostaInvalida = -7;
 inline constexpr int kRespostaErroHost = -8;
+// The reply was good, but the ini files could not be written (a value refused, a file that cannot be
+// written): nothing of it was written.
+inline constexpr int kFalhaGravacao = -9;
+inline constexpr const char* kTextoFalhaGravacao =
+    "N\xE3o foi poss\xEDvel gravar a configura\xE7\xE3o nos arquivos ini. Nada foi gravado.";
 
 // One payment server as the old configuration lists it.
 struct st_Struct_Enderecos {
@@ -88,7 +94,9 @@ class CConfiguraClient {
   DadosConexaoSegura DadosModoSeguro() const;
 
   // The identification that the window keeps in H between runs.
-  void GravaIdentificacao(const std::string& sEnderecoHost, const std::string& sCnpj, const std::string& sSenha);
+  // A password not given (nullopt) leaves the stored one as it is.
+  void GravaIdentificacao(const std::string& sEnderecoHost, const std::string& sCnpj,
+                          const std::optional<std::string>& sSenha);
   IdentificacaoGuardada LeIdentificacao() const;
   // The store as the point-of-sale client's own "RVEN.INI" of the Windows directory knows it (CNPJ and
   // point-of-sale number), for the update mode.

@@ -268,7 +268,9 @@ int CFluxoConfigurador::ValidaIdentificacao(bool bSenhaOpcional, std::string& sT
 }
 
 void CFluxoConfigurador::GravaIdentificacao() {
-  m_pCliente->GravaIdentificacao(m_sHost, m_estado.sCnpj, m_estado.sSenha);
+  // The update takes no password: the stored one stays.
+  m_pCliente->GravaIdentificacao(m_sHost, m_estado.sCnpj,
+                                 m_bAtualizacao ? std::nullopt : std::optional<std::string>(m_estado.sSenha));
 }
 
 namespace {
@@ -302,9 +304,12 @@ void CFluxoConfigurador::Configura() {
     Mostra(kTextoSemConexao);
     if (m_bParametrosLocais) {
       GravaIdentificacao();
-      m_pCliente->GravaConfiguracao(ModoGravacao(m_bSeguro, m_bAtualizacao));
-      Mostra(kTextoParametrosLocais);
-      m_bConcluido = true;
+      if (m_pCliente->GravaConfiguracao(ModoGravacao(m_bSeguro, m_bAtualizacao)) != 0) {
+        Mostra(kTextoFalhaGravacao);
+      } else {
+        Mostra(kTextoParametrosLocais);
+        m_bConcluido = true;
+      }
     }
   }
   Notifica();
@@ -397,22 +402,27 @@ void CFluxoConfigurador::AoReceber() {
   if (m_bTerminado) return;
   const auto resposta = m_receptor.Recebe(std::string_view(dados.constData(), static_cast<std::size_t>(dados.size())),
                                           plataforma::TickMs());
-  if (!resposta) return;
-  m_iResultado = m_pCliente->TrataResposta(resposta->iTipo, resposta->sCorpo, m_bSilencioso,
+  if (resposta) TrataRecebida(*resposta);
+}
+
+bool CFluxoConfigurador::TrataRecebida(const RespostaRecebida& resposta) {
+  m_iResultado = m_pCliente->TrataResposta(resposta.iTipo, resposta.sCorpo, m_bSilencioso,
                                            ModoGravacao(m_bSeguro, m_bAtualizacao));
   if (m_iResultado == 0) m_bConcluido = true;
   if (m_bSilencioso) {
     // The argument mode ends as soon as the reply is handled.
     Termina(m_iResultado);
-    return;
+    return true;
   }
   Notifica();
+  return false;
 }
 
 void CFluxoConfigurador::AoDesconectar() {
   if (m_bTerminado) return;
   m_bSessaoAberta = false;
-  m_receptor.Esquece();
+  // A host that closes after a reply shorter than its header says has said all it will.
+  if (const auto resposta = m_receptor.Encerra(); resposta && TrataRecebida(*resposta)) return;
   m_bConectando = false;
   if (ipwIPPort1.state() != QAbstractSocket::UnconnectedState) ipwIPPort1.abort();
   if (!m_bParametrosLocais) m_estado.bConfiguraHabilitado = false;

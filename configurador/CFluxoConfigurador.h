@@ -105,6 +105,8 @@ class CFluxoConfigurador {
 
   void AoConectar(int iStatus);
   void AoReceber();
+  // Handles a whole reply; true when that ended the run (the argument mode).
+  bool TrataRecebida(const RespostaRecebida& resposta);
   void AoDesconectar();
   void AoErro();
 

@@ -49,14 +49,25 @@ void IniConfiguracao::GravaPlano(const std::string& sArquivo, const char* pcSeca
     m_trace.PrintErro(kOrigemTrace, "Falha ao gravar [%s] %s em %s", pcSecao, pcChave, sArquivo.c_str());
 }
 
-void IniConfiguracao::IniciaLote() { m_bEmLote = true; }
+void IniConfiguracao::IniciaLote() {
+  m_bEmLote = true;
+  m_bLoteRecusado = false;
+}
 
-void IniConfiguracao::AplicaLote() {
+bool IniConfiguracao::AplicaLote() {
   m_bEmLote = false;
-  for (const auto& [sArquivo, vGravacoes] : m_vLote)
-    if (!plataforma::GravarPerfilTextos(vGravacoes, sArquivo.c_str()))
+  bool bOk = !m_bLoteRecusado;
+  if (m_bLoteRecusado) m_trace.PrintErro(kOrigemTrace, "Um valor foi recusado: nada gravado");
+  for (const auto& [sArquivo, vGravacoes] : m_vLote) {
+    if (!bOk) break;
+    if (!plataforma::GravarPerfilTextos(vGravacoes, sArquivo.c_str())) {
       m_trace.PrintErro(kOrigemTrace, "Falha ao gravar %zu chaves em %s", vGravacoes.size(), sArquivo.c_str());
+      bOk = false;
+    }
+  }
   m_vLote.clear();
+  m_bLoteRecusado = false;
+  return bOk;
 }
 
 bool IniConfiguracao::GravaCifrado(const std::string& sArquivo, const char* pcSecao, const char* pcChave,
@@ -64,6 +75,7 @@ bool IniConfiguracao::GravaCifrado(const std::string& sArquivo, const char* pcSe
   if (sValor.size() > kMaiorValorCifrado) {
     m_trace.PrintErro(kOrigemTrace, "Valor de [%s] %s com %zu bytes recusado: o limite cifrado \xE9 de %zu bytes",
                       pcSecao, pcChave, sValor.size(), kMaiorValorCifrado);
+    m_bLoteRecusado = m_bEmLote;
     return false;
   }
   BufferCifra bloco;
@@ -71,6 +83,7 @@ bool IniConfiguracao::GravaCifrado(const std::string& sArquivo, const char* pcSe
   if (Cseguranca::EncriptaAes(static_cast<int>(sValor.size()), sValor.data(), m_sChave.data(), iTamBloco,
                               bloco.acDados.data()) != 1) {
     m_trace.PrintErro(kOrigemTrace, "Falha ao cifrar [%s] %s", pcSecao, pcChave);
+    m_bLoteRecusado = m_bEmLote;
     return false;
   }
   GravaPlano(sArquivo, pcSecao, pcChave,

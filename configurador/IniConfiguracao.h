@@ -36,14 +36,18 @@ class IniConfiguracao {
 
   // Between IniciaLote and AplicaLote writes are kept, and each file is then written once with all of
   // its keys, in the order they were given: the same bytes as key by key, for one trip to the disk per
-  // file instead of one per key. Reads during a batch see the files as they were before it.
+  // file instead of one per key. Reads during a batch see the files as they were before it. A batch in
+  // which a value was refused writes nothing, so that the files never hold half a configuration (an
+  // encrypted copy missing beside its plain one). False when it wrote nothing for that reason or a file
+  // could not be written.
   void IniciaLote();
-  void AplicaLote();
+  bool AplicaLote();
 
  private:
   std::string m_sChave;
   VPrintDeb& m_trace;
   bool m_bEmLote = false;
+  bool m_bLoteRecusado = false;  // a value of the batch was refused
   // Files in the order of their first write, with their writes.
   std::vector<std::pair<std::string, std::vector<plataforma::GravacaoPerfil>>> m_vLote;
 };

@@ -38,9 +38,12 @@ ValorApagavel MontaQuadro(int iTipo, std::string_view sMensagem) {
   return quadro;
 }
 
-void ReceptorResposta::Esquece() {
+std::optional<RespostaRecebida> ReceptorResposta::Encerra() {
+  std::optional<RespostaRecebida> resposta;
+  if (!m_bTratada && m_buffer.Tamanho() >= kTamTipo) resposta = Entrega(m_buffer.Tamanho());
   m_buffer.Apaga();
   m_iUltimaChegadaMs.reset();
+  return resposta;
 }
 
 void ReceptorResposta::Rearma() {
@@ -69,10 +72,10 @@ std::size_t ReceptorResposta::TamanhoCompleto() const {
     // No fields (or a count that is not a number): nothing more is read from the message.
     if (!iQuantidade || *iQuantidade == 0) return iCabecalho;
     if (sBuffer.size() < iCabecalho + kTamComprimento) return 0;
+    // The body length tells when the reply is in, not where it ends: decoding reads every byte present.
     const auto iCorpo = Numero(sBuffer, iCabecalho, kTamComprimento);
-    if (!iCorpo) return sBuffer.size();
-    const std::size_t iTotal = iCabecalho + kTamComprimento + *iCorpo;
-    return sBuffer.size() >= iTotal ? iTotal : 0;
+    const std::size_t iTotal = iCabecalho + kTamComprimento + iCorpo.value_or(0);
+    return sBuffer.size() >= iTotal ? sBuffer.size() : 0;
   }
   if (iTipo == kTipoErroHost) {
     const std::size_t iCabecalho = kTamTipo + kTamContagem;
@@ -98,6 +101,10 @@ std::optional<RespostaRecebida> ReceptorResposta::Recebe(std::string_view sDados
   DescartaQuadrosBinarios();
   const std::size_t iTamanho = TamanhoCompleto();
   if (iTamanho == 0) return std::nullopt;
+  return Entrega(iTamanho);
+}
+
+RespostaRecebida ReceptorResposta::Entrega(std::size_t iTamanho) {
   RespostaRecebida resposta;
   const std::string_view sBuffer = m_buffer.Bytes();
   resposta.iTipo = static_cast<int>(Numero(sBuffer, 0, kTamTipo).value_or(0));

@@ -30,15 +30,19 @@ struct RespostaRecebida {
 //
 // Bytes that arrive 2 seconds or more after the previous arrival start the buffer afresh, so the pieces
 // of a reply that never completes are dropped. Frames with a binary length at the head of the buffer are
-// discarded whole. A reply is handed over once, when its header says it is complete; what arrives after
-// it is ignored until Rearma (a new request went out).
+// discarded whole. A reply is handed over once, when its header says it is complete (a type 1 reply whose
+// count says no fields at once; one with fields once its body length has arrived, with every byte that
+// came, since that length is not held against the bytes present; a type 99 reply once its text has), or
+// when the connection closes, with what came so far (an empty type 1 reply included);
+// what arrives after it is ignored until Rearma (a new request went out).
 class ReceptorResposta {
  public:
   static constexpr std::uint32_t kIntervaloRecomecoMs = 2000;
 
   std::optional<RespostaRecebida> Recebe(std::string_view sDados, std::uint32_t iAgoraMs);
-  // The connection closed: the buffer and the time of the last arrival are forgotten.
-  void Esquece();
+  // The connection closed: a reply not yet handed over is handed over as far as it came (its type
+  // known), and the buffer and the time of the last arrival are forgotten.
+  std::optional<RespostaRecebida> Encerra();
   // A new request went out: the next complete reply is handed over again.
   void Rearma();
 
@@ -46,6 +50,8 @@ class ReceptorResposta {
   void DescartaQuadrosBinarios();
   // Size of the complete reply at the head of the buffer, or 0 while it is incomplete.
   std::size_t TamanhoCompleto() const;
+  // The reply of the iTamanho bytes at the head of the buffer, once.
+  RespostaRecebida Entrega(std::size_t iTamanho);
 
   ValorApagavel m_buffer;
   std::optional<std::uint32_t> m_iUltimaChegadaMs;

@@ -68,13 +68,24 @@ TEST(Aes128, CbcComRouboDeTextoNaOrdemCs2) {
   }
 }
 
-TEST(VetorInicial, GeradorMultiplicaComTransporte) {
-  unsigned char aucVetor[16];
-  Cseguranca::GeraVetorInicial(1, aucVetor);
-  EXPECT_EQ(Hexa(aucVetor, 16), "5046699000D9605E4FE308E749DE4D29");
-  // The high bits of the clock reach the first word only; the second is seeded without them.
-  Cseguranca::GeraVetorInicial(0xF0000001u, aucVetor);
-  EXPECT_EQ(Hexa(aucVetor, 16), "5046698000D961CE4FE36A5E49DEAE7F");
+// Two values enciphered at once (as the configurator's three numbers are) share no vector, and so no
+// cipher text, even when the values are the same; each still deciphers.
+TEST(EncriptaAes, VetorNovoACadaBloco) {
+  const std::string sChave = Bin("000102030405060708090a0b0c0d0e0f");
+  std::vector<std::string> vBlocos;
+  for (int i = 0; i < 3; ++i) {
+    char acBloco[64];
+    int iTamBloco = 0;
+    ASSERT_EQ(Cseguranca::EncriptaAes(4, "1234", sChave.data(), iTamBloco, acBloco), 1);
+    vBlocos.emplace_back(acBloco, static_cast<std::size_t>(iTamBloco));
+    char acPlano[64];
+    int iTamPlano = 0;
+    ASSERT_EQ(DecriptaAes(iTamBloco, acBloco, sChave.data(), iTamPlano, acPlano), 1);
+    EXPECT_EQ(std::string(acPlano, static_cast<std::size_t>(iTamPlano)), "1234");
+  }
+  EXPECT_NE(vBlocos[0], vBlocos[1]);
+  EXPECT_NE(vBlocos[1], vBlocos[2]);
+  EXPECT_NE(vBlocos[0], vBlocos[2]);
 }
 
 // With no plain text the block is the header and the vector enciphered alone, so the FIPS-197 vector

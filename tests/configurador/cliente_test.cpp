@@ -357,11 +357,13 @@ TEST_F(ClienteConfiguracao, ValorCifradoIlegivelCarregaVazio) {
   EXPECT_EQ(pCliente->ValorResposta(9), "2008");
 }
 
+// A value too long to encipher is refused, never cut, and then nothing of the reply is written: the
+// plain file would otherwise hold a value its encrypted pair lacks.
 TEST_F(ClienteConfiguracao, ValorLongoDemaisParaCifrarERecusadoComLinhaNoTrace) {
   const std::string sLongo(1005, 'n');
-  ASSERT_EQ(pCliente->TrataResposta(1, CorpoResposta(Com(kRespostaNormal, 6, sLongo)), true, kModoNormal), 0);
+  ASSERT_EQ(pCliente->TrataResposta(1, CorpoResposta(Com(kRespostaNormal, 6, sLongo)), true, kModoNormal), -9);
   EXPECT_EQ(H().find("\r\nIP="), std::string::npos) << "the key is left out, never cut";
-  EXPECT_NE(L().find("IP=" + sLongo + "\r\n"), std::string::npos);
+  EXPECT_EQ(L().find("IP="), std::string::npos);
   std::string sErros;
   for (const auto& entrada : std::filesystem::directory_iterator(pasta.Raiz()))
     if (entrada.path().extension() == ".err") sErros += LeArquivo(entrada.path());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HostPagamento.h"
+#include "plataforma/perfil.h"
 #include "tests/comum/processo.h"
 #include "ambiente_configurador.h"
 
@@ -89,6 +90,71 @@ TEST_F(ConfiguraRvenE2E, CodigosNegativosChegamAoScriptModulo256) {
   EXPECT_EQ(Executa({kCnpj, "127.0.0.1", Porta(), kSenha, "12"}), 248);              // -8
 }
 
+struct CasoRespostaCurta {
+  const char* pcNome;
+  std::string sResposta;
+  int iSaida;
+};
+
+// A host that closes the connection after a reply shorter than its header says is answered at once with
+// what it sent: an empty type 1 reply holds no fields (-7), a cut type 99 text is the host's text (-8).
+// And a body length of zero does not cut the fields that follow it.
+TEST_F(ConfiguraRvenE2E, RespostaQueNaoBateComOCabecalho) {
+  std::string sComprimentoZero = host_pagamento::RespostaConfiguracao(kCampos);
+  sComprimentoZero.replace(4 + 4, 6, "000000");
+  for (const auto& stCaso : {CasoRespostaCurta{"VaziaEFechada", "0001", 249},
+                             CasoRespostaCurta{"TextoCortadoEFechada", "0099" "0004Er", 248},
+                             CasoRespostaCurta{"ComprimentoDoCorpoZero", sComprimentoZero, 0}}) {
+    host_pagamento::Cenario cenario;
+    cenario.sResposta = stCaso.sResposta;
+    cenario.bFechaAposResponder = true;
+    host.DefineCenario(cenario);
+    const auto tInicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(Executa({kCnpj, "127.0.0.1", Porta(), kSenha, "12"}), stCaso.iSaida) << stCaso.pcNome;
+    EXPECT_LT(std::chrono::steady_clock::now() - tInicio, std::chrono::seconds(10)) << stCaso.pcNome;
+  }
+  EXPECT_NE(LeArquivo(pasta.Windows() / "RVEN.INI").find("[EQUIPAMENTO]\r\nNumero PDV=12\r\n"), std::string::npos);
+}
+
+// 0 means received and written: a reply that cannot be written ends with -9 (247 for a script), and the
+// two files stay a pair: nothing is written when one of them would not get its value.
+TEST_F(ConfiguraRvenE2E, GravacaoQueFalhaNaoTerminaCom0) {
+  Responde(host_pagamento::RespostaConfiguracao(kCampos));
+  std::filesystem::create_directory(pasta.Windows() / "RVEN.INI");  // no file can take that name
+  EXPECT_EQ(Executa({kCnpj, "127.0.0.1", Porta(), kSenha, "12"}), 247);
+  EXPECT_TRUE(std::filesystem::is_directory(pasta.Windows() / "RVEN.INI"));
+  std::filesystem::remove(pasta.Windows() / "RVEN.INI");
+  std::filesystem::remove(pasta.Windows() / "RVENH.INI");  // written before RVEN.INI failed
+
+  auto vLongo = kCampos;
+  for (auto& [iId, sValor] : vLongo) {
+    if (iId == 6) sValor = std::string(1005, 'a');  // one byte over what RVENH.INI takes enciphered
+  }
+  Responde(host_pagamento::RespostaConfiguracao(vLongo));
+  EXPECT_EQ(Executa({kCnpj, "127.0.0.1", Porta(), kSenha, "12"}), 247);
+  EXPECT_FALSE(std::filesystem::exists(pasta.Windows() / "RVEN.INI"));
+  EXPECT_EQ(LeArquivo(pasta.Windows() / "RVENH.INI").find("EQUIPAMENTO"), std::string::npos);
+}
+
+// The three numbers enciphered in one run share no vector: equal numbers do not look equal.
+TEST_F(ConfiguraRvenE2E, NumerosIguaisCifradosDiferentes) {
+  auto vCampos = kCampos;
+  for (auto& [iId, sValor] : vCampos) {
+    if (iId <= 3) sValor = "12";
+  }
+  Responde(host_pagamento::RespostaConfiguracao(vCampos));
+  ASSERT_EQ(Executa({kCnpj, "127.0.0.1", Porta(), kSenha, "12"}), 0);
+  const std::string sArquivo = (pasta.Windows() / "RVENH.INI").string();
+  std::vector<std::string> vCifrados;
+  for (const char* pcChave : {"Numero PDV", "Numero Loja", "Numero Empresa"}) {
+    vCifrados.push_back(plataforma::LerPerfilTexto("EQUIPAMENTO", pcChave, "", sArquivo));
+    EXPECT_FALSE(vCifrados.back().empty()) << pcChave;
+  }
+  EXPECT_NE(vCifrados[0], vCifrados[1]);
+  EXPECT_NE(vCifrados[1], vCifrados[2]);
+  EXPECT_NE(vCifrados[0], vCifrados[2]);
+}
+
 TEST_F(ConfiguraRvenE2E, AtualizacaoUsaOHostDaVariavelDeAmbiente) {
   host.Para();
   host_pagamento::HostPagamento host6810;
@@ -98,7 +164,10 @@ TEST_F(ConfiguraRvenE2E, AtualizacaoUsaOHostDaVariavelDeAmbiente) {
   cenario.sResposta = host_pagamento::RespostaConfiguracao(kCampos);
   host6810.DefineCenario(cenario);
   teste_configurador::GravaArquivo(pasta.Windows() / "RVEN.INI", "[EQUIPAMENTO]\r\nCNPJ=11222333000181\r\nNumero PDV=12\r\n");
+  // The update is given no password: the stored one stays as it was.
+  teste_configurador::GravaArquivo(pasta.Windows() / "RVENH.INI", "[CONFIGURACAO]\r\nSENHA=0011AABB\r\n");
   EXPECT_EQ(Executa({"-atualizacao"}, {"CONFIGURA_RVEN_HOST_ATUALIZACAO=127.0.0.1"}), 0);
+  EXPECT_EQ(plataforma::LerPerfilTexto("CONFIGURACAO", "SENHA", "", (pasta.Windows() / "RVENH.INI").string()), "0011AABB");
   ASSERT_EQ(host6810.Pedidos().size(), 1u);
   EXPECT_EQ(host6810.Pedidos()[0].sMensagem, "0003000049" "000400001411222333000181" "00030000040012" "00200000011");
   EXPECT_NE(LeArquivo(pasta.Windows() / "RVEN.INI").find("HABILITADO=1\r\n"), std::string::npos);

@@ -1,5 +1,6 @@
 // Receiving a reply: handled once, whole, whether it came in one piece or several; pieces of a reply that
-// never completes are dropped two seconds later; binary-length frames at the head are discarded.
+// never completes are dropped two seconds later, or handed over when the connection closes; binary-length
+// frames at the head are discarded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,14 +49,43 @@ TEST(ReceptorResposta, PedacosDeRespostaIncompletaSaoDescartadosDoisSegundosDepo
   EXPECT_EQ(resposta->sCorpo, kRespostaTipo1.substr(4));
 }
 
-TEST(ReceptorResposta, ConexaoFechadaEsqueceOQueChegou) {
+// A host that closes the connection has said all it will: what came is the reply, however short of its
+// header (an empty type 1 reply decodes as no fields, a type 99 text as far as it came), and nothing of
+// it heads the buffer afterwards.
+TEST(ReceptorResposta, ConexaoFechadaEntregaOQueChegou) {
+  struct Caso {
+    std::string sRecebido;
+    int iTipo;
+    std::string sCorpo;
+  };
+  for (const Caso& stCaso : {Caso{"0001", 1, ""}, Caso{"0099" "0004Er", 99, "0004Er"},
+                             Caso{kRespostaTipo1.substr(0, 10), 1, kRespostaTipo1.substr(4, 6)}}) {
+    ReceptorResposta receptor;
+    EXPECT_FALSE(receptor.Recebe(stCaso.sRecebido, 1000));
+    const auto resposta = receptor.Encerra();
+    ASSERT_TRUE(resposta) << stCaso.sRecebido;
+    EXPECT_EQ(resposta->iTipo, stCaso.iTipo);
+    EXPECT_EQ(resposta->sCorpo, stCaso.sCorpo);
+    EXPECT_FALSE(receptor.Encerra());
+    // Forgotten: 100 ms later a new reply stands alone.
+    receptor.Rearma();
+    const auto nova = receptor.Recebe(kRespostaTipo1, 1100);
+    ASSERT_TRUE(nova);
+    EXPECT_EQ(nova->sCorpo, kRespostaTipo1.substr(4));
+  }
   ReceptorResposta receptor;
-  EXPECT_FALSE(receptor.Recebe(kRespostaTipo1.substr(0, 10), 1000));
-  receptor.Esquece();
-  // Without Esquece the 10 bytes kept would head the buffer 100 ms later.
-  const auto resposta = receptor.Recebe(kRespostaTipo1, 1100);
+  ASSERT_TRUE(receptor.Recebe(kRespostaTipo1, 1000));
+  EXPECT_FALSE(receptor.Encerra()) << "a reply already handed over is not handed over again";
+  EXPECT_FALSE(ReceptorResposta().Encerra()) << "nothing came";
+}
+
+// The body length says when the reply is in; the fields are read from every byte that came, as the
+// decoding does not hold that length against them.
+TEST(ReceptorResposta, ComprimentoDoCorpoNaoCortaAResposta) {
+  ReceptorResposta receptor;
+  const auto resposta = receptor.Recebe("0001" "0001000000" "0003000001" "7", 1000);
   ASSERT_TRUE(resposta);
-  EXPECT_EQ(resposta->sCorpo, kRespostaTipo1.substr(4));
+  EXPECT_EQ(resposta->sCorpo, "0001000000" "0003000001" "7");
 }
 
 struct CasoTipo {
