@@ -10,6 +10,7 @@
 #include "instalador/url.h"
 #include "plataforma/biblioteca.h"
 #include "plataforma/caminhos.h"
+#include "plataforma/erro_sistema.h"
 #include "plataforma/exportacao.h"
 
 namespace instalador {
@@ -21,7 +22,8 @@ constexpr const char* PASTA_FORNECEDOR = "Corvina";
 constexpr const char* PASTA_CERTIFICADO = "certificado";
 
 // The driver's exports, with the calling convention of the system's exported functions. What they
-// return is the driver's own business: the registration is judged by the calls having been made.
+// return is the driver's own business; a failure it reports through the system's last error, cleared
+// before each call, fails the verb.
 using FuncaoConfiguraCnpj = std::int32_t(TEF_CHAMADA*)(const char* pcCnpj);
 using FuncaoBuscaCertificado = std::int32_t(TEF_CHAMADA*)(const char* pcEndereco, const char* pcDirCert);
 
@@ -40,6 +42,10 @@ Resultado AchaExportacao(Execucao& stExecucao, const plataforma::BibliotecaDinam
   if (pFuncao) return std::nullopt;
   return FalhaComLinha(stExecucao, std::string(ERRO_CARREGANDO_METODO) + pcNome + ": ",
                        std::string("Failed to find ") + pcNome + " procedure in " + sCaminho + ": " + sErro);
+}
+
+Resultado FalhaDoDriver(const char* pcExportacao, int iErro) {
+  return Erro::Falha(std::string(pcExportacao) + ": " + plataforma::TextoErroSistema(iErro));
 }
 
 // The driver is never unloaded: it may have left work of its own running, and the run ends soon after.
@@ -77,9 +83,17 @@ Resultado configuraPDV(Execucao& stExecucao) {
     return erro;
   }
 
+  plataforma::DefinirUltimoErroSistema(0);
   pConfiguraCnpj(cnpj.c_str());
+  if (const int iErro = plataforma::UltimoErroSistema(); iErro != 0) {
+    MantemCarregado(std::move(pDriver));
+    return FalhaDoDriver(EXPORTACAO_CNPJ, iErro);
+  }
+  plataforma::DefinirUltimoErroSistema(0);
   pBuscaCertificado(endereco.c_str(), dirCert.c_str());
+  const int iErro = plataforma::UltimoErroSistema();
   MantemCarregado(std::move(pDriver));
+  if (iErro != 0) return FalhaDoDriver(EXPORTACAO_CERTIFICADO, iErro);
   return std::nullopt;
 }
 

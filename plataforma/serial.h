@@ -62,7 +62,8 @@ class PortaSerial {
   // Ends, from any thread, a wait of AguardarLeitura that is under way or the next one to start.
   void Despertar();
 
-  // Path of the device that the port name stands for.
+  // Path of the device that the port name stands for: on Linux the entry of that name in the folder
+  // PORTAS_SERIAIS names (missing or not, so that a port not there is no port), else /dev/ttyS<n-1>.
   static std::string CaminhoDispositivo(std::string_view sNome);
 
  private:

@@ -45,8 +45,12 @@ int ExecutaModoMensagem(const std::string& sMensagem, const std::string& sPastaP
   InformacoesPinpad stInformacoes;
   const int iPorta = pinpad.ProcuraPinpad(sMensagem, stInformacoes);
   if (iPorta < 0) return kNaoEncontrado;
+  // "Found" promises the file: a PIN pad whose file cannot be written is reported as not found, so that
+  // no script reads a file that is not there (or one of an earlier run that could not be removed).
   std::string sErro;
-  plataforma::SubstituirArquivo(sCaminho, ConteudoResultado(iPorta, stInformacoes), sErro);
+  if (plataforma::SubstituirArquivo(sCaminho, ConteudoResultado(iPorta, stInformacoes), sErro) !=
+      plataforma::FalhaSubstituicao::Nenhuma)
+    return kNaoEncontrado;
   return iPorta + kPortasPorFabricante * stInformacoes.iFabricante;
 }
 

@@ -4,12 +4,19 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "plataforma/caminhos.h"
+#include "plataforma/erro_sistema.h"
 
 namespace {
 
 constexpr const char* VARIAVEL_REGISTRO = "DRIVER_PDV_REGISTRO";
+// A call named here ("ConfiguraCNPJEstabelecimento" or "BuscaCertificado") fails the way a driver reports
+// it: through the system's last error, set to DRIVER_PDV_ERRO (default 31).
+constexpr const char* VARIAVEL_FALHA = "DRIVER_PDV_FALHA";
+constexpr const char* VARIAVEL_ERRO = "DRIVER_PDV_ERRO";
+constexpr int ERRO_PADRAO = 31;
 constexpr const char* NOTA_CERTIFICADO = "certificado-pedido.txt";
 constexpr const char* TEXTO_NULO = "(nulo)";
 
@@ -26,10 +33,19 @@ void RegistraChamada(const std::string& sLinha) {
   if (!saida) std::cerr << "DriverPdv: não foi possível registrar a chamada em " << pcArquivo << '\n';
 }
 
+// The last error a call ends with: the one asked for when the call is the one to fail, else none.
+void TerminaChamada(std::string_view sExportacao) {
+  const char* pcFalha = std::getenv(VARIAVEL_FALHA);
+  if (pcFalha == nullptr || sExportacao != pcFalha) return;
+  const char* pcErro = std::getenv(VARIAVEL_ERRO);
+  plataforma::DefinirUltimoErroSistema(pcErro && *pcErro ? std::atoi(pcErro) : ERRO_PADRAO);
+}
+
 }  // namespace
 
 std::int32_t ConfiguraCNPJEstabelecimento(const char* pcCnpj) {
   RegistraChamada(std::string("ConfiguraCNPJEstabelecimento [") + Texto(pcCnpj) + "]");
+  TerminaChamada("ConfiguraCNPJEstabelecimento");
   return 0;
 }
 
@@ -40,6 +56,7 @@ std::int32_t BuscaCertificado(const char* pcEndereco, const char* pcDirCert) {
     std::ofstream nota(plataforma::CaminhoNativo(std::string(pcDirCert) + "/" + NOTA_CERTIFICADO), std::ios::binary);
     nota << pcEndereco << '\n';
   }
+  TerminaChamada("BuscaCertificado");
   return 0;
 }
 #endif

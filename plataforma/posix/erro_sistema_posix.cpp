@@ -7,6 +7,8 @@ namespace plataforma {
 
 int UltimoErroSistema() { return errno; }
 
+void DefinirUltimoErroSistema(int iCodigo) { errno = iCodigo; }
+
 std::string TextoErroSistema(int iCodigo) {
   char acTexto[256] = {};
   // The GNU strerror_r may return a static text instead of filling the buffer.

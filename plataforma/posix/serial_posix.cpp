@@ -102,10 +102,10 @@ bool Configurar(int iDescritor, const ParametrosSerial& stParametros) {
 }  // namespace
 
 std::string PortaSerial::CaminhoDispositivo(std::string_view sNome) {
+  // With the folder named, the ports are its entries and nothing else: a name missing there is no port,
+  // never the machine's own serial port of that number.
   if (const char* pcPasta = std::getenv("PORTAS_SERIAIS"); pcPasta != nullptr && *pcPasta != '\0') {
-    std::filesystem::path caminho = std::filesystem::path(pcPasta) / std::string(sNome);
-    std::error_code erro;
-    if (std::filesystem::exists(caminho, erro)) return caminho.string();
+    return (std::filesystem::path(pcPasta) / std::string(sNome)).string();
   }
   unsigned iNumero = 0;
   if (sNome.size() > 3 && sNome.substr(0, 3) == "COM") {

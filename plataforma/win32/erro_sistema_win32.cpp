@@ -6,6 +6,8 @@ namespace plataforma {
 
 int UltimoErroSistema() { return static_cast<int>(GetLastError()); }
 
+void DefinirUltimoErroSistema(int iCodigo) { SetLastError(static_cast<DWORD>(iCodigo)); }
+
 std::string TextoErroSistema(int iCodigo) {
   char acTexto[512] = {};
   const DWORD iTamanho =

@@ -70,6 +70,22 @@ INSTANTIATE_TEST_SUITE_P(Tabela, ChamadasDoDriver,
                                            CasoRegistro{"SemProgramData", "12345678000199", false}),
                          [](const auto& info) { return std::string(info.param.pcNome); });
 
+// A driver reports a failure through the system's last error: the verb fails there, and a registration
+// that failed asks for no certificate.
+TEST_F(ConfiguraPdvE2E, FalhaQueODriverSinaliza) {
+  InstalaDriver(DRIVER_PDV);
+  for (const char* pcFalha : {"ConfiguraCNPJEstabelecimento", "BuscaCertificado"}) {
+    fs::remove(sRegistro);
+    const auto stResultado = Executa("123", {"ProgramData=" + (pasta.Caminho() / "pd").string(),
+                                             std::string("DRIVER_PDV_FALHA=") + pcFalha, "DRIVER_PDV_ERRO=5"});
+    EXPECT_EQ(stResultado.iStatus, 1) << pcFalha;
+    EXPECT_EQ(stResultado.sErros, "Ocorreu um erro\n");
+    const std::string sChamadas = LeArquivo(sRegistro);
+    EXPECT_TRUE(sChamadas.starts_with("ConfiguraCNPJEstabelecimento [123]\n")) << sChamadas;
+    EXPECT_EQ(sChamadas.find("BuscaCertificado") != std::string::npos, std::string_view(pcFalha) == "BuscaCertificado");
+  }
+}
+
 TEST_F(ConfiguraPdvE2E, DriverAusente) {
   const auto stResultado = Executa("123", {"ProgramData=" + (pasta.Caminho() / "pd").string()});
   EXPECT_EQ(stResultado.iStatus, 1);

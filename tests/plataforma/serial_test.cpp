@@ -38,8 +38,15 @@ class PortaSerialTeste : public ::testing::Test {
   std::filesystem::path m_pasta;
 };
 
+// With the folder named, its entries are the only ports: a port missing there never opens the machine's
+// own serial port of that number. Without it, COMn is /dev/ttyS<n-1>.
 TEST_F(PortaSerialTeste, NomeDaPortaSegueOLinkDaPastaOuCaiNaTtyS) {
   EXPECT_EQ(plataforma::PortaSerial::CaminhoDispositivo("COM7"), (m_pasta / "COM7").string());
+  EXPECT_EQ(plataforma::PortaSerial::CaminhoDispositivo("COM1"), (m_pasta / "COM1").string());
+  int iErro = 0;
+  EXPECT_EQ(plataforma::PortaSerial::Abrir("COM1", {}, iErro), nullptr);
+  EXPECT_EQ(iErro, ENOENT);
+  unsetenv("PORTAS_SERIAIS");
   EXPECT_EQ(plataforma::PortaSerial::CaminhoDispositivo("COM1"), "/dev/ttyS0");
   EXPECT_EQ(plataforma::PortaSerial::CaminhoDispositivo("COM12"), "/dev/ttyS11");
 }

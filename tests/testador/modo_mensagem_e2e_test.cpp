@@ -118,6 +118,19 @@ TEST(ModoMensagemSemPinpad, CodigoZeroEArquivoAntigoRemovido) {
   EXPECT_FALSE(std::filesystem::exists(pasta.Resultado()));
 }
 
+// A PIN pad found whose result cannot be written is reported as not found (0): scripts read the file
+// whenever the code says "found". A folder with something in it stands for a file that cannot be
+// replaced nor removed, which the test's root cannot make otherwise.
+TEST(ModoMensagemSemArquivo, PinpadAchadoSemArquivoDaZero) {
+  PastaPrograma pasta;
+  PortasDeTeste portas;
+  DefinirFabricante(portas.Pinpad(3), "INGENICO");
+  portas.CobrePortasDaMaquina();
+  std::filesystem::create_directories(pasta.Resultado() / "ocupado");
+  EXPECT_EQ(Executa(pasta.Programa(), "/MSG=OLA"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(pasta.Resultado() / "ocupado"));
+}
+
 TEST(ModoMensagemSemPinpad, SemABibliotecaDoPinpadNadaEAchado) {
   PastaPrograma pasta;
   PortasDeTeste portas;
