@@ -293,6 +293,12 @@ bool EscreveChave(const SecaoIni& secao, const ChaveIni& chave, std::string& sTe
   return true;
 }
 
+// Whether the last of the lines is blank.
+bool TerminaEmLinhaVazia(std::string_view sLinhas) {
+  const auto iFim = sLinhas.rfind(FIM_DE_LINHA);
+  return iFim != std::string_view::npos && SemBrancos(sLinhas.substr(iFim + FIM_DE_LINHA.size())).empty();
+}
+
 }  // namespace
 
 void SecaoIni::AcrescentaComentarios(std::vector<std::string> vComentarios) {
@@ -362,8 +368,10 @@ bool textoIni(const DocumentoIni& documento, std::string& sTexto, std::string& s
     }
     // Comments of a default section without keys (those above a "[DEFAULT]" header) read back as the
     // comments of what follows them: no empty line after them, so that the text written from what is
-    // read back is this same text.
-    if (!bPadrao || !secao.Chaves().empty()) sTexto += FIM_DE_LINHA;
+    // read back is this same text. A last key whose own lines end in an empty one (a trailing "\" that
+    // took it) already gives the section its empty line: another would join the key on the next read.
+    const bool bLinhaVaziaDaChave = !secao.Chaves().empty() && TerminaEmLinhaVazia(secao.Chaves().back().sOriginal);
+    if ((!bPadrao || !secao.Chaves().empty()) && !bLinhaVaziaDaChave) sTexto += FIM_DE_LINHA;
   }
   EscreveComentarios(documento.vComentariosFinais, sTexto);
   return true;

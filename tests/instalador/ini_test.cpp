@@ -278,5 +278,19 @@ TEST(EscritaIni, ChaveNaoDefinidaVoltaComoEstava) {
             "\r\n");
 }
 
+// The last key of a section, written by the profile functions with a trailing "\\", takes the empty line
+// after it: written back it keeps that line, and a second write gives the same bytes, not one more line.
+TEST(EscritaIni, BarraNoFimDaUltimaChaveNaoCresceOArquivo) {
+  const std::string sEntrada = "[PDV]\r\nPASTA=C:\\TEF\\\r\n\r\n[X]\r\nk=1\r\n\r\n";
+  std::string sTexto = sEntrada;
+  for (int iVez = 0; iVez < 2; ++iVez) {
+    DocumentoIni documento;
+    std::string sErro;
+    ASSERT_TRUE(analisaIni(sTexto, documento, sErro)) << sErro;
+    ASSERT_TRUE(textoIni(documento, sTexto, sErro)) << sErro;
+    EXPECT_EQ(sTexto, sEntrada) << iVez;
+  }
+}
+
 }  // namespace
 }  // namespace instalador

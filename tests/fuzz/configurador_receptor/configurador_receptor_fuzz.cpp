@@ -28,10 +28,25 @@ void Chegadas(FuzzedDataProvider& dados) {
   std::uint32_t iUltimaMs = iAgoraMs;
   bool bPrimeira = true;
   bool bTratada = false;
+  // A reply handed over, on an arrival or when the connection closes.
+  auto confere = [&](const RespostaRecebida& resposta) {
+    TEF_FUZZ_VERIFICA(!bTratada, "a second reply handed over before a new request");
+    bTratada = true;
+    const std::string sTipo = resposta.iTipo == 0 ? "" : std::to_string(10000 + resposta.iTipo).substr(1);
+    TEF_FUZZ_VERIFICA(resposta.iTipo >= 0 && resposta.iTipo <= 9999, "a type out of four digits");
+    TEF_FUZZ_VERIFICA(sRecebido.find(resposta.sCorpo) != std::string::npos, "a body that did not arrive");
+    if (!sTipo.empty()) {
+      TEF_FUZZ_VERIFICA(sRecebido.find(sTipo + resposta.sCorpo) != std::string::npos,
+                        "a type that did not arrive in front of its body");
+    }
+    if (resposta.iTipo != kTipoConfiguracao && resposta.iTipo != kTipoErroHost) {
+      TEF_FUZZ_VERIFICA(resposta.sCorpo.empty(), "a body handed over with a type that is refused");
+    }
+  };
   while (dados.remaining_bytes() > 0) {
     const std::uint8_t iEvento = dados.ConsumeIntegral<std::uint8_t>();
     if (iEvento == 0) {
-      receptor.Esquece();
+      if (const auto resposta = receptor.Encerra()) confere(*resposta);
       sRecebido.clear();
       bPrimeira = true;
       continue;
@@ -50,20 +65,7 @@ void Chegadas(FuzzedDataProvider& dados) {
     sRecebido += sPedaco;
     bPrimeira = false;
     iUltimaMs = iAgoraMs;
-    const auto resposta = receptor.Recebe(sPedaco, iAgoraMs);
-    if (!resposta) continue;
-    TEF_FUZZ_VERIFICA(!bTratada, "a second reply handed over before a new request");
-    bTratada = true;
-    const std::string sTipo = resposta->iTipo == 0 ? "" : std::to_string(10000 + resposta->iTipo).substr(1);
-    TEF_FUZZ_VERIFICA(resposta->iTipo >= 0 && resposta->iTipo <= 9999, "a type out of four digits");
-    TEF_FUZZ_VERIFICA(sRecebido.find(resposta->sCorpo) != std::string::npos, "a body that did not arrive");
-    if (!sTipo.empty()) {
-      TEF_FUZZ_VERIFICA(sRecebido.find(sTipo + resposta->sCorpo) != std::string::npos,
-                        "a type that did not arrive in front of its body");
-    }
-    if (resposta->iTipo != kTipoConfiguracao && resposta->iTipo != kTipoErroHost) {
-      TEF_FUZZ_VERIFICA(resposta->sCorpo.empty(), "a body handed over with a type that is refused");
-    }
+    if (const auto resposta = receptor.Recebe(sPedaco, iAgoraMs)) confere(*resposta);
   }
 }
 
