@@ -73,8 +73,11 @@ bool Preenche(const nlohmann::ordered_json& jValor, CampoInteiro pCampo, R& stRe
   return false;
 }
 
+// A text with a line break is refused: the clients read the ini files with the profile functions, for
+// which a carriage return or a line feed ends the key whatever the quotes (a lone CR once made a key).
 bool Preenche(const nlohmann::ordered_json& jValor, CampoTexto pCampo, R& stRegistro) {
   if (!jValor.is_string()) return false;
+  if (jValor.get_ref<const std::string&>().find_first_of("\r\n") != std::string::npos) return false;
   stRegistro.*pCampo = jValor.get<std::string>();
   return true;
 }

@@ -52,19 +52,14 @@ class Linhas {
     if (sLinha.ends_with('\r')) sLinha.remove_suffix(1);
     m_iPosicao = iFim + 1;
     ++m_iNumero;
-    if (m_pCaptura) m_pCaptura->append(FIM_DE_LINHA).append(sLinha);
     return true;
   }
   std::size_t Numero() const { return m_iNumero; }
-
-  // Every line taken from now on is appended to *pCaptura (after a line end); null stops.
-  void Captura(std::string* pCaptura) { m_pCaptura = pCaptura; }
 
  private:
   std::string_view m_sTexto;
   std::size_t m_iPosicao = 0;
   std::size_t m_iNumero = 0;
-  std::string* m_pCaptura = nullptr;
 };
 
 class Analisador {
@@ -82,7 +77,7 @@ class Analisador {
       } else if (sLinha.front() == '[') {
         pSecao = Cabecalho(sLinha);
         if (!pSecao) return Falha("seção sem \"]\"", sErro);
-      } else if (!Chave(sBruta, *pSecao)) {
+      } else if (!Chave(SemBrancosAEsquerda(sBruta), *pSecao)) {
         return Falha(m_sMotivo, sErro);
       }
     }
@@ -119,8 +114,7 @@ class Analisador {
     return sLinha.substr(sAspas.size(), iFecha - sAspas.size());
   }
 
-  bool Chave(std::string_view sBruta, SecaoIni& secao) {
-    const std::string_view sLinha = SemBrancosAEsquerda(sBruta);
+  bool Chave(std::string_view sLinha, SecaoIni& secao) {
     std::string_view sNome, sResto;
     if (sLinha.front() == '"' || sLinha.front() == '`') {
       const auto sEntreAspas = NomeEntreAspas(sLinha, sResto);
@@ -132,14 +126,10 @@ class Analisador {
     }
     const auto iDelimitador = sResto.find_first_of(DELIMITADORES);
     if (iDelimitador == std::string_view::npos) return Recusa("linha sem \"=\" nem \":\"");
-    std::string sValor, sOriginal(sBruta);
-    m_linhas.Captura(&sOriginal);
-    const bool bValor = Valor(SemBrancosAEsquerda(sResto.substr(iDelimitador + 1)), sValor);
-    m_linhas.Captura(nullptr);
-    if (!bValor) return false;
+    std::string sValor;
+    if (!Valor(SemBrancosAEsquerda(sResto.substr(iDelimitador + 1)), sValor)) return false;
     std::vector<std::string> vComentarios = TomaComentarios();
     ChaveIni& chave = secao.Define(sNome, std::move(sValor));
-    chave.sOriginal = std::move(sOriginal);
     chave.vComentarios.insert(chave.vComentarios.end(), std::make_move_iterator(vComentarios.begin()),
                               std::make_move_iterator(vComentarios.end()));
     return true;
@@ -216,15 +206,25 @@ bool ContemAlgum(std::string_view s, std::string_view sCaracteres) {
 }
 bool BrancoNasPontas(std::string_view s) { return !s.empty() && (EhBranco(s.front()) || EhBranco(s.back())); }
 
+// The text between the quotes; a value's own line feeds end their lines as every other line does.
 void Envolve(std::string_view sAspas, std::string_view s, std::string& sTexto) {
   sTexto += sAspas;
+  for (auto iQuebra = s.find('\n'); iQuebra != std::string_view::npos; iQuebra = s.find('\n')) {
+    sTexto += s.substr(0, iQuebra);
+    sTexto += FIM_DE_LINHA;
+    s.remove_prefix(iQuebra + 1);
+  }
   sTexto += s;
   sTexto += sAspas;
 }
 
+// The reader splits lines at line feeds and drops the carriage return before each, so a text that has
+// one there cannot come back whole in any form.
+bool PerdeRetornoDeCarro(std::string_view s) { return Contem(s, "\r\n"); }
+
 // Inside backquotes: anything but a backquote reads back as it is.
 bool EntreCrases(std::string_view s, std::string& sTexto) {
-  if (Contem(s, CRASE)) return false;
+  if (Contem(s, CRASE) || PerdeRetornoDeCarro(s)) return false;
   Envolve(CRASE, s, sTexto);
   return true;
 }
@@ -232,7 +232,7 @@ bool EntreCrases(std::string_view s, std::string& sTexto) {
 // Inside three double quotes: the reader stops at the first three, so the text may hold none, nor end in
 // a double quote that would make three with the closing ones.
 bool EntreAspasTriplas(std::string_view s, std::string& sTexto) {
-  if (Contem(s, ASPAS_TRIPLAS) || s.ends_with('"')) return false;
+  if (Contem(s, ASPAS_TRIPLAS) || s.ends_with('"') || PerdeRetornoDeCarro(s)) return false;
   Envolve(ASPAS_TRIPLAS, s, sTexto);
   return true;
 }
@@ -256,8 +256,7 @@ bool LidoComoEsta(std::string_view sValor) {
 }
 
 bool EscreveValor(std::string_view sValor, std::string& sTexto) {
-  if (ContemAlgum(sValor, "\r\n")) return false;
-  if (ContemAlgum(sValor, "`")) return EntreAspasTriplas(sValor, sTexto) || EntreCrases(sValor, sTexto);
+  if (ContemAlgum(sValor, "\n`")) return EntreAspasTriplas(sValor, sTexto) || EntreCrases(sValor, sTexto);
   if (ContemAlgum(sValor, INICIO_COMENTARIO)) return EntreCrases(sValor, sTexto);
   if (BrancoNasPontas(sValor)) {
     for (std::string_view sAspas : {"\"", "'"}) {
@@ -275,11 +274,6 @@ bool EscreveValor(std::string_view sValor, std::string& sTexto) {
 
 bool EscreveChave(const SecaoIni& secao, const ChaveIni& chave, std::string& sTexto, std::string& sErro) {
   EscreveComentarios(chave.vComentarios, sTexto);
-  if (!chave.sOriginal.empty()) {
-    sTexto += chave.sOriginal;
-    sTexto += FIM_DE_LINHA;
-    return true;
-  }
   if (!EscreveNome(chave.sNome, sTexto)) {
     sErro = "o nome da chave \"" + chave.sNome + "\" da seção \"" + secao.Nome() + "\" não pode ser escrito";
     return false;
@@ -291,12 +285,6 @@ bool EscreveChave(const SecaoIni& secao, const ChaveIni& chave, std::string& sTe
   }
   sTexto += FIM_DE_LINHA;
   return true;
-}
-
-// Whether the last of the lines is blank.
-bool TerminaEmLinhaVazia(std::string_view sLinhas) {
-  const auto iFim = sLinhas.rfind(FIM_DE_LINHA);
-  return iFim != std::string_view::npos && SemBrancos(sLinhas.substr(iFim + FIM_DE_LINHA.size())).empty();
 }
 
 }  // namespace
@@ -322,10 +310,9 @@ std::string SecaoIni::Valor(std::string_view sNome) const {
 
 ChaveIni& SecaoIni::Define(std::string_view sNome, std::string sValor) {
   const auto [it, bNova] = m_mChaves.try_emplace(std::string(sNome), m_vChaves.size());
-  if (bNova) m_vChaves.push_back(ChaveIni{std::string(sNome), {}, {}, {}});
+  if (bNova) m_vChaves.push_back(ChaveIni{std::string(sNome), {}, {}});
   ChaveIni& chave = m_vChaves[it->second];
   chave.sValor = std::move(sValor);
-  chave.sOriginal.clear();
   return chave;
 }
 
@@ -368,10 +355,8 @@ bool textoIni(const DocumentoIni& documento, std::string& sTexto, std::string& s
     }
     // Comments of a default section without keys (those above a "[DEFAULT]" header) read back as the
     // comments of what follows them: no empty line after them, so that the text written from what is
-    // read back is this same text. A last key whose own lines end in an empty one (a trailing "\" that
-    // took it) already gives the section its empty line: another would join the key on the next read.
-    const bool bLinhaVaziaDaChave = !secao.Chaves().empty() && TerminaEmLinhaVazia(secao.Chaves().back().sOriginal);
-    if ((!bPadrao || !secao.Chaves().empty()) && !bLinhaVaziaDaChave) sTexto += FIM_DE_LINHA;
+    // read back is this same text.
+    if (!bPadrao || !secao.Chaves().empty()) sTexto += FIM_DE_LINHA;
   }
   EscreveComentarios(documento.vComentariosFinais, sTexto);
   return true;

@@ -17,10 +17,6 @@ struct ChaveIni {
   std::string sNome;
   std::string sValor;
   std::vector<std::string> vComentarios;  // as read: a line from its "#" or ";" on
-  // The key's own lines as they stood in the file (joined by CR LF), written back so while nobody sets
-  // the key: other programs write these files through the profile functions, where "\", "#" and ";" are
-  // ordinary characters, and a key of theirs must come back as they wrote it. Empty once set.
-  std::string sOriginal;
 };
 
 // Names compare exactly (case counts); lookups by name take constant time, so that reading and writing
@@ -78,11 +74,9 @@ class DocumentoIni {
 // never closed; documento is then left incomplete.
 bool analisaIni(std::string_view sTexto, DocumentoIni& documento, std::string& sErro);
 
-// The document as text, every line ending in CR LF, comments normalised, keys read from a file and not
-// set since written as they stood, the others with names and values quoted so that they read back as
-// they are. False, naming the key, when a name or value has no written form that does (a backquote and
-// also three double quotes, say), or when a value holds a line break: the clients read these files with
-// the profile functions, for which a carriage return or a line feed ends the line whatever the quotes.
+// The document as text, every line ending in CR LF, comments normalised, names and values quoted so that
+// they read back as they are. False, naming the key, when a name or value has no written form that does
+// (a value with a line feed or a backquote and also three double quotes, say).
 bool textoIni(const DocumentoIni& documento, std::string& sTexto, std::string& sErro);
 
 }  // namespace instalador

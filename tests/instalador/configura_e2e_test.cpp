@@ -183,7 +183,7 @@ TEST_F(ConfiguraE2E, RvenIniExistenteAtualizadoNoLugar) {
             "; cabe\xE7" "alho do arquivo\r\n"
             "[PDV]\r\n"
             "# sem branco\r\n"
-            "Modelo = X  ; antigo\r\n"
+            "Modelo=X\r\n"
             "Site=`https://a.test/#b`\r\n"
             "Nome=\" com brancos \"\r\n"
             "Obs=\"\"\"linha1\r\n"
@@ -218,19 +218,6 @@ TEST_F(ConfiguraE2E, RvenIniExistenteAtualizadoNoLugar) {
   const std::string sPrimeira = LeArquivo(RvenIniArquivo());
   ASSERT_EQ(RvenIni().iStatus, 0);
   EXPECT_EQ(LeArquivo(RvenIniArquivo()), sPrimeira);
-}
-
-// Keys of other programs, written through the profile functions, read the same through them after the
-// verb: a trailing "\\" joins no line there, and "#" or ";" start no comment.
-TEST_F(ConfiguraE2E, ChavesDeOutrosProgramasVoltamComoEstavam) {
-  const std::string sPdv = "[PDV]\r\nPASTA=C:\\TEF\\\r\nLOG=1\r\nURL=http://h/p#x;y\r\n";
-  GravaArquivo(RvenIniArquivo(), sPdv);
-  ASSERT_EQ(RvenIni().iStatus, 0);
-  EXPECT_TRUE(LeArquivo(RvenIniArquivo()).starts_with(sPdv + "\r\n[EQUIPAMENTO]\r\n"));
-  const std::string sArquivo = RvenIniArquivo().string();
-  EXPECT_EQ(plataforma::LerPerfilTexto("PDV", "PASTA", "", sArquivo), "C:\\TEF\\");
-  EXPECT_EQ(plataforma::LerPerfilTexto("PDV", "LOG", "", sArquivo), "1");
-  EXPECT_EQ(plataforma::LerPerfilTexto("PDV", "URL", "", sArquivo), "http://h/p#x;y");
 }
 
 TEST_F(ConfiguraE2E, ClientCfgEscreveOsTresArquivos) {

@@ -42,13 +42,6 @@ void VerificaMesmasChaves(const DocumentoIni& antes, const DocumentoIni& depois)
     TEF_FUZZ_VERIFICA(a.Chaves().size() == b.Chaves().size(), "keys lost or added");
     for (std::size_t k = 0; k < a.Chaves().size(); ++k) {
       TEF_FUZZ_VERIFICA(a.Chaves()[k].sNome == b.Chaves()[k].sNome, "key name changed or moved");
-      // A key carried as it stood whose last line still ends in "\\" was cut by the end of the text: read
-      // back, that backslash takes what now follows it. Its bytes are what stays (for the profile
-      // functions, which join no line); the checks below see them written the same each time.
-      const std::string& sOriginal = a.Chaves()[k].sOriginal;
-      if (!sOriginal.empty() && sOriginal.find_last_not_of(" \t\r\v\f") != std::string::npos &&
-          sOriginal[sOriginal.find_last_not_of(" \t\r\v\f")] == '\\')
-        continue;
       TEF_FUZZ_VERIFICA(a.Chaves()[k].sValor == b.Chaves()[k].sValor, "value changed");
     }
   }
