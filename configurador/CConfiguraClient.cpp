@@ -246,7 +246,8 @@ int CConfiguraClient::TrataResposta(int iTipo, std::string_view sCorpo, bool bSi
 void CConfiguraClient::GravaPar(const char* pcSecaoH, const char* pcSecaoL, const char* pcChave,
                                 const std::string& sValor) {
   // The plain copy only beside its encrypted one.
-  if (m_pIni->GravaCifrado(m_sArquivoH, pcSecaoH, pcChave, sValor)) m_pIni->GravaPlano(m_sArquivoL, pcSecaoL, pcChave, sValor);
+  if (m_pIni->GravaCifrado(m_sArquivoH, pcSecaoH, pcChave, sValor))
+    m_pIni->GravaPlano(m_sArquivoL, pcSecaoL, pcChave, sValor);
 }
 
 void CConfiguraClient::GravaAmbosPlano(const char* pcSecao, const char* pcChave, const std::string& sValor) {

@@ -56,18 +56,18 @@ void IniConfiguracao::IniciaLote() {
 
 bool IniConfiguracao::AplicaLote() {
   m_bEmLote = false;
-  bool bOk = !m_bLoteRecusado;
-  if (m_bLoteRecusado) m_trace.PrintErro(kOrigemTrace, "Um valor foi recusado: nada gravado");
-  for (const auto& [sArquivo, vGravacoes] : m_vLote) {
-    if (!bOk) break;
+  const auto vLote = std::exchange(m_vLote, {});
+  if (std::exchange(m_bLoteRecusado, false)) {
+    m_trace.PrintErro(kOrigemTrace, "Um valor foi recusado: nada gravado");
+    return false;
+  }
+  for (const auto& [sArquivo, vGravacoes] : vLote) {
     if (!plataforma::GravarPerfilTextos(vGravacoes, sArquivo.c_str())) {
       m_trace.PrintErro(kOrigemTrace, "Falha ao gravar %zu chaves em %s", vGravacoes.size(), sArquivo.c_str());
-      bOk = false;
+      return false;
     }
   }
-  m_vLote.clear();
-  m_bLoteRecusado = false;
-  return bOk;
+  return true;
 }
 
 bool IniConfiguracao::GravaCifrado(const std::string& sArquivo, const char* pcSecao, const char* pcChave,

@@ -33,8 +33,8 @@ struct RespostaRecebida {
 // discarded whole. A reply is handed over once, when its header says it is complete (a type 1 reply whose
 // count says no fields at once; one with fields once its body length has arrived, with every byte that
 // came, since that length is not held against the bytes present; a type 99 reply once its text has), or
-// when the connection closes, with what came so far (an empty type 1 reply included);
-// what arrives after it is ignored until Rearma (a new request went out).
+// when the connection closes, with what came so far (an empty type 1 reply included). What arrives after
+// it is ignored until Rearma (a new request went out).
 class ReceptorResposta {
  public:
   static constexpr std::uint32_t kIntervaloRecomecoMs = 2000;

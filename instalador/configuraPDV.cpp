@@ -44,7 +44,13 @@ Resultado AchaExportacao(Execucao& stExecucao, const plataforma::BibliotecaDinam
                        std::string("Failed to find ") + pcNome + " procedure in " + sCaminho + ": " + sErro);
 }
 
-Resultado FalhaDoDriver(const char* pcExportacao, int iErro) {
+// Calls the export with the system's last error cleared; a failure it reports there is the verb's.
+template <typename Chamada>
+Resultado ChamaDriver(const char* pcExportacao, Chamada fChamada) {
+  plataforma::DefinirUltimoErroSistema(0);
+  fChamada();
+  const int iErro = plataforma::UltimoErroSistema();
+  if (iErro == 0) return std::nullopt;
   return Erro::Falha(std::string(pcExportacao) + ": " + plataforma::TextoErroSistema(iErro));
 }
 
@@ -83,18 +89,10 @@ Resultado configuraPDV(Execucao& stExecucao) {
     return erro;
   }
 
-  plataforma::DefinirUltimoErroSistema(0);
-  pConfiguraCnpj(cnpj.c_str());
-  if (const int iErro = plataforma::UltimoErroSistema(); iErro != 0) {
-    MantemCarregado(std::move(pDriver));
-    return FalhaDoDriver(EXPORTACAO_CNPJ, iErro);
-  }
-  plataforma::DefinirUltimoErroSistema(0);
-  pBuscaCertificado(endereco.c_str(), dirCert.c_str());
-  const int iErro = plataforma::UltimoErroSistema();
   MantemCarregado(std::move(pDriver));
-  if (iErro != 0) return FalhaDoDriver(EXPORTACAO_CERTIFICADO, iErro);
-  return std::nullopt;
+  // A registration that failed asks for no certificate.
+  if (auto erro = ChamaDriver(EXPORTACAO_CNPJ, [&] { pConfiguraCnpj(cnpj.c_str()); })) return erro;
+  return ChamaDriver(EXPORTACAO_CERTIFICADO, [&] { pBuscaCertificado(endereco.c_str(), dirCert.c_str()); });
 }
 
 }  // namespace instalador

@@ -42,7 +42,8 @@ void RemovePartesDeRodadasMortas(const std::string& sDestino) {
 class ArquivoParcial {
  public:
   explicit ArquivoParcial(const std::string& sDestino)
-      : m_sDestino(sDestino), m_sCaminho(sDestino + "." + std::to_string(plataforma::IdProcesso()) + std::string(SUFIXO_PARCIAL)) {}
+      : m_sDestino(sDestino),
+        m_sCaminho(sDestino + "." + std::to_string(plataforma::IdProcesso()) + std::string(SUFIXO_PARCIAL)) {}
   ~ArquivoParcial() {
     if (m_arquivo.is_open()) m_arquivo.close();
     if (m_bCriado) {

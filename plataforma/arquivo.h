@@ -63,9 +63,9 @@ enum class FalhaSubstituicao {
 // Replaces the file (made when missing) with sTexto: the text goes to a new file in the same folder,
 // reaches the disk, and then takes the file's name in one step, so that at any moment the file holds
 // either its old or its new text, and a failure leaves the old one whole. An existing file that its user
-// may not write is left as it is (Criacao, as when the folder refuses the new file); one that is
-// replaced keeps its permissions; a link is followed, so that the file it points to is the one replaced. On failure the new
-// file is removed and sErro holds the system's reason.
+// may not write is left as it is (Criacao, as when the folder refuses the new file); one that is replaced
+// keeps its permissions; a link is followed, so that the file it points to is the one replaced. On
+// failure the new file is removed and sErro holds the system's reason.
 FalhaSubstituicao SubstituirArquivo(const std::string& sCaminho, std::string_view sTexto, std::string& sErro);
 
 }  // namespace plataforma
