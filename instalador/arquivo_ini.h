@@ -29,6 +29,15 @@ Resultado preparaIni(const DocumentoIni& dados, const std::string& nomeArq, Arqu
 // whole. A new file that cannot be made is "Erro criando arquivo " and the path.
 Resultado gravaIni(const ArquivoIniPronto& arquivo);
 
+// Sets the keys of dados in a file that other programs write through the profile functions (RVEN.INI),
+// found by the profile-file rules (names without regard to case, one key a line, "\\", "#" and ";"
+// ordinary characters), so that every line the installer does not set stays byte for byte, and a key of
+// the installer's is the one the profile functions read. Each value takes the form textoIni gives it;
+// sections the file lacks are appended as textoIni lays them out, and a file that does not exist, or is
+// empty, is laid out whole. A value that would take more than one line, or a character Windows-1252
+// lacks, is an error before the file is touched.
+Resultado atualizaIniPerfil(const DocumentoIni& dados, const std::string& nomeArq);
+
 // preparaIni, then gravaIni.
 Resultado escreveIni(const DocumentoIni& dados, const std::string& nomeArq);
 

@@ -112,15 +112,14 @@ Resultado configuraRvenIni(Execucao& stExecucao) {
   respostaAPIConfiguracao stRegistro;
   if (auto erro = dadosConfiguracao(stExecucao, stRegistro)) return erro;
 
-  const std::string sArquivo = nomeArqRvenIni();
-  DocumentoIni documento;
-  if (auto erro = lerIni(sArquivo, documento)) return erro;
-  DefineEquipamento(documento, stRegistro, sPdv, sCnpj);
-  salvaDadosCom(documento, stRegistro);
-  DefineConfig(documento, stRegistro);
-  DefineVerifVersao(documento, stRegistro);
-  DefineVerifVersaoTls(documento, stRegistro);
-  return escreveIni(documento, sArquivo);
+  // Only the installer's keys: the file's own lines are the profile functions' business.
+  DocumentoIni chaves;
+  DefineEquipamento(chaves, stRegistro, sPdv, sCnpj);
+  salvaDadosCom(chaves, stRegistro);
+  DefineConfig(chaves, stRegistro);
+  DefineVerifVersao(chaves, stRegistro);
+  DefineVerifVersaoTls(chaves, stRegistro);
+  return atualizaIniPerfil(chaves, nomeArqRvenIni());
 }
 
 Resultado configuraClientCfg(Execucao& stExecucao) {

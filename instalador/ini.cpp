@@ -333,6 +333,11 @@ bool analisaIni(std::string_view sTexto, DocumentoIni& documento, std::string& s
   return Analisador(sTexto, documento).Analisa(sErro);
 }
 
+bool formaValorIni(std::string_view sValor, std::string& sForma) {
+  sForma.clear();
+  return EscreveValor(sValor, sForma);
+}
+
 bool textoIni(const DocumentoIni& documento, std::string& sTexto, std::string& sErro) {
   sTexto.clear();
   for (const SecaoIni& secao : documento.Secoes()) {

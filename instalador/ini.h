@@ -79,4 +79,8 @@ bool analisaIni(std::string_view sTexto, DocumentoIni& documento, std::string& s
 // (a value with a line feed or a backquote and also three double quotes, say).
 bool textoIni(const DocumentoIni& documento, std::string& sTexto, std::string& sErro);
 
+// A value in the form that textoIni gives it (after the "="). False when it has none that reads back
+// whole.
+bool formaValorIni(std::string_view sValor, std::string& sForma);
+
 }  // namespace instalador

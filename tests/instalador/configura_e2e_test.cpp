@@ -179,29 +179,30 @@ TEST_F(ConfiguraE2E, RvenIniExistenteAtualizadoNoLugar) {
                "; fim\r\n");
   const auto stResultado = RvenIni();
   ASSERT_EQ(stResultado.iStatus, 0) << stResultado.sErros;
+  // Every line the installer does not set stays byte for byte (its own line end too); the installer's
+  // keys change in place or follow the last key of their section, and its missing sections are laid out
+  // after everything else.
   EXPECT_EQ(LeArquivo(RvenIniArquivo()),
-            "; cabe\xE7" "alho do arquivo\r\n"
+            ";cabe\xE7" "alho do arquivo\r\n"
             "[PDV]\r\n"
-            "# sem branco\r\n"
-            "Modelo=X\r\n"
+            "  #sem branco\r\n"
+            "Modelo = X  ; antigo\r\n"
             "Site=`https://a.test/#b`\r\n"
             "Nome=\" com brancos \"\r\n"
             "Obs=\"\"\"linha1\r\n"
             "linha2\"\"\"\r\n"
             "Crase=\"\"\"a`b\"\"\"\r\n"
             "Caminho=`C:\\PDV\\`\r\n"
-            "\r\n"
-            "[EQUIPAMENTO]\r\n"
-            "Numero PDV=7\r\n"
-            "Impressora=EPSON\r\n"
-            "CNPJ=123\r\n"
+            "[EQUIPAMENTO]\n"
+            "Numero PDV=7\n"
+            "Impressora=EPSON\n"
+            "CNPJ=123\n"
             "Numero Loja=345\r\n"
             "Numero Empresa=12\r\n"
-            "\r\n"
             "[VERIFVERSAO]\r\n"
             "SERVIDOR=antigo.test\r\n"
             "PORTA=1\r\n"
-            "\r\n"
+            "; fim\r\n"
             "[COMUNICACAO K-PAG]\r\n"
             "ProtocoloSSL=1\r\nIP=\r\nIPKPAG8=\r\nPORTAKPAG8=0\r\nSSL=1\r\nNUMEROSERVIDORES=2\r\n"
             "IPKPAG8S2=\r\nPORTAKPAG8S2=0\r\nSSLS2=1\r\nSITEWEB=\r\n"
@@ -211,8 +212,7 @@ TEST_F(ConfiguraE2E, RvenIniExistenteAtualizadoNoLugar) {
             "\r\n"
             "[VERIFVERSAO TLS]\r\n"
             "IPKPAG8=\r\nPORTAKPAG8=1000\r\nHABILITADO=1\r\n"
-            "\r\n"
-            "; fim\r\n");
+            "\r\n");
 
   // A second run reads its own file back and changes nothing.
   const std::string sPrimeira = LeArquivo(RvenIniArquivo());
@@ -304,27 +304,46 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values("configurarvenini", "configuraclientcfg")),
     [](const auto& info) { return std::string(std::get<0>(info.param).pcNome) + "_" + std::get<1>(info.param); });
 
-// A file the installer cannot read is not written over: the verb fails and the file stays as it was.
+// A clientcompartilhado.cfg the installer cannot read is not written over: the verb fails and the file
+// stays as it was.
 TEST_F(ConfiguraE2E, ArquivoIlegivelFicaComoEstava) {
-  struct Caso {
-    fs::path sArquivo;
-    bool bRvenIni;
-    std::string sConteudo;
-  };
   const fs::path sBin = sCliente / "bin";
   fs::create_directories(sBin);
-  for (const auto& stCaso : {Caso{sWindows / "RVEN.INI", true, "[PDV]\r\nModelo=X\r\nlinha solta\r\n"},
-                             Caso{sWindows / "RVEN.INI", true, "[PDV\r\nModelo=X\r\n"},
-                             Caso{sWindows / "RVEN.INI", true, "[PDV]\r\nObs=`sem fim\r\n"},
-                             Caso{sWindows / "RVEN.INI", true, "[PDV]\r\nNome=a\x81z\r\n"},
-                             Caso{sBin / "clientcompartilhado.cfg", false, "[CLIENTE]\r\nsem delimitador\r\n"}}) {
-    GravaArquivo(stCaso.sArquivo, stCaso.sConteudo);
-    const auto stResultado = stCaso.bRvenIni ? RvenIni() : ClientCfg();
-    EXPECT_EQ(stResultado.iStatus, 1) << stCaso.sConteudo;
-    EXPECT_EQ(stResultado.sErros, "Ocorreu um erro\n");
-    EXPECT_EQ(LeArquivo(stCaso.sArquivo), stCaso.sConteudo);
-    fs::remove(stCaso.sArquivo);
+  const std::string sConteudo = "[CLIENTE]\r\nsem delimitador\r\n";
+  GravaArquivo(sBin / "clientcompartilhado.cfg", sConteudo);
+  const auto stResultado = ClientCfg();
+  EXPECT_EQ(stResultado.iStatus, 1);
+  EXPECT_EQ(stResultado.sErros, "Ocorreu um erro\n");
+  EXPECT_EQ(LeArquivo(sBin / "clientcompartilhado.cfg"), sConteudo);
+}
+
+// RVEN.INI is read by the profile-file rules, as the programs that share it write it: a line those rules
+// ignore, a header without "]", a quote never closed or a byte Windows-1252 leaves undefined are theirs,
+// and stay as they were, while the installer's keys reach the profile functions.
+TEST_F(ConfiguraE2E, RvenIniDeOutrosProgramasGuardaSuasLinhas) {
+  for (const std::string sConteudo : {"[PDV]\r\nModelo=X\r\nlinha solta\r\n", "[PDV\r\nModelo=X\r\n",
+                                      "[PDV]\r\nObs=`sem fim\r\n", "[PDV]\r\nNome=a\x81z\r\n",
+                                      "[PDV]\r\nPASTA=C:\\TEF\\\r\nLOG=1\r\nURL=http://h/p#x;y\r\n"}) {
+    GravaArquivo(RvenIniArquivo(), sConteudo);
+    const auto stResultado = RvenIni();
+    ASSERT_EQ(stResultado.iStatus, 0) << sConteudo << stResultado.sErros;
+    EXPECT_TRUE(LeArquivo(RvenIniArquivo()).starts_with(sConteudo + "[EQUIPAMENTO]\r\n")) << sConteudo;
+    EXPECT_EQ(plataforma::LerPerfilTexto("EQUIPAMENTO", "Numero PDV", "", RvenIniArquivo().string()), "7");
   }
+  const std::string sArquivo = RvenIniArquivo().string();
+  EXPECT_EQ(plataforma::LerPerfilTexto("PDV", "PASTA", "", sArquivo), "C:\\TEF\\");
+  EXPECT_EQ(plataforma::LerPerfilTexto("PDV", "LOG", "", sArquivo), "1");
+  EXPECT_EQ(plataforma::LerPerfilTexto("PDV", "URL", "", sArquivo), "http://h/p#x;y");
+}
+
+// A section the client's programs wrote in other letter case is the same section to the profile functions:
+// the installer's keys go there, not to a second section that nobody would read.
+TEST_F(ConfiguraE2E, SecaoEmOutraCaixaRecebeAsChaves) {
+  GravaArquivo(RvenIniArquivo(), "[Comunicacao K-PAG]\r\nIPKPAG8S3=antigo.test\r\nip=1.2.3.4\r\n");
+  ASSERT_EQ(RvenIni().iStatus, 0);
+  const std::string sTexto = LeArquivo(RvenIniArquivo());
+  EXPECT_TRUE(sTexto.starts_with("[Comunicacao K-PAG]\r\nIPKPAG8S3=antigo.test\r\nip=10.0.0.8\r\n")) << sTexto;
+  EXPECT_EQ(sTexto.find("[COMUNICACAO K-PAG]"), std::string::npos) << sTexto;
 }
 
 // A file that its user may not write is refused, not replaced behind its back: a rename in a folder the
