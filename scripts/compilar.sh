@@ -41,10 +41,17 @@ while [ $# -gt 0 ]; do
 done
 pasta=${pasta:-$pasta_padrao}
 
+# A Windows build needs libcurl and uriparser built for it (cached after the first time).
+bibliotecas=()
+case "${toolchain[*]}" in
+  *mingw-i686*) bibliotecas=(-DTEF_MINGW_BIBLIOTECAS="$(bash "$raiz/scripts/bibliotecas-windows.sh" i686)") ;;
+  *mingw-x86_64*) bibliotecas=(-DTEF_MINGW_BIBLIOTECAS="$(bash "$raiz/scripts/bibliotecas-windows.sh" x86_64)") ;;
+esac
+
 # A compiler cache, where the machine has one, makes a second build of the same sources almost free.
 lancador=()
 if command -v ccache >/dev/null; then lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 
 cmake -S "$raiz" -B "$pasta" -G Ninja -DTEF_SANITIZER="$sanitizer" -DTEF_BENCH="$bench" -DTEF_TESTES="$testes" \
-  "${depuracao[@]}" "${ligador[@]}" "${fuzz[@]}" "${toolchain[@]}" "${lancador[@]}" >/dev/null
+  "${depuracao[@]}" "${ligador[@]}" "${fuzz[@]}" "${toolchain[@]}" "${bibliotecas[@]}" "${lancador[@]}" >/dev/null
 ninja -C "$pasta" "${alvos[@]}"

@@ -19,12 +19,12 @@ bash "$raiz/scripts/instalar-dependencias.sh" --windows
 echo "-- compilação: Windows 64 bits (testes), Windows 32 bits (bibliotecas da loja), PIN pad virtual (Linux)"
 bash "$raiz/scripts/compilar.sh" --windows64 --depuracao nenhuma
 # The 32-bit build makes what ships, and the demo programs only for the 32-bit demo sale.
-alvos32=(--alvo Pinvex --alvo Tessaly --alvo FonteTabelas)
+alvos32=(--alvo Pinvex --alvo Tessaly --alvo FonteTabelas --alvo InstaladorLoja)
 [ "${TEF_DEMO_WINDOWS32:-0}" = 1 ] && alvos32+=(--alvo DemoVenda --alvo DemoVendaTessaly)
 bash "$raiz/scripts/compilar.sh" --windows --depuracao nenhuma "${alvos32[@]}"
 bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build" --alvo PinpadVirtual
 
-echo "-- bibliotecas de 32 bits"
+echo "-- bibliotecas e programas de 32 bits"
 bash "$raiz/scripts/verificar-dlls.sh" "$raiz/build-win32/bin"
 
 trabalho=$(mktemp -d /tmp/tef-windows.XXXXXX)

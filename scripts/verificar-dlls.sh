@@ -15,6 +15,10 @@ declare -A defs=(
   [Tessaly.dll]=$raiz/DLL/Tessaly/Tessaly.def
   [FonteTabelas.dll]=$raiz/ferramentas/FonteTabelas/FonteTabelas.def
 )
+# The programs that ship, with the subsystem each one is linked for.
+declare -A programas=(
+  [InstaladorLoja.exe]="Windows CUI"
+)
 # Libraries of Windows itself (names compared in lower case).
 sistema=" kernel32.dll user32.dll advapi32.dll ws2_32.dll msvcrt.dll ntdll.dll gdi32.dll shell32.dll ole32.dll
           oleaut32.dll bcrypt.dll crypt32.dll rpcrt4.dll shlwapi.dll version.dll winmm.dll "
@@ -61,6 +65,11 @@ for nome in "${!defs[@]}"; do
     [ "$ordinal" = - ] && continue
     grep -qx "$exportado $ordinal" <<<"$reais" || falha "$nome: $exportado não tem o ordinal $ordinal"
   done < <(esperadas "${defs[$nome]}")
+done
+for nome in "${!programas[@]}"; do
+  [ -f "$pasta/$nome" ] || { falha "$nome não está em $pasta"; continue; }
+  subsistema=$("$objdump" -p "$pasta/$nome" | sed -n 's/^Subsystem.*(\(.*\))$/\1/p')
+  [ "$subsistema" = "${programas[$nome]}" ] || falha "$nome: subsistema $subsistema, não ${programas[$nome]}"
 done
 for programa in "$pasta"/*.exe; do
   [ -e "$programa" ] && verificar_pe "$programa"

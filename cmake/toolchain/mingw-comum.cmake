@@ -6,6 +6,11 @@ set(CMAKE_C_COMPILER ${TEF_MINGW_TRIPLO}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TEF_MINGW_TRIPLO}-g++-posix)
 set(CMAKE_RC_COMPILER ${TEF_MINGW_TRIPLO}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${TEF_MINGW_TRIPLO})
+# The libraries that Debian has no MinGW package of (libcurl, uriparser), built from Debian's sources by
+# scripts/bibliotecas-windows.sh into a folder of their own.
+if(TEF_MINGW_BIBLIOTECAS)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${TEF_MINGW_BIBLIOTECAS})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -87,5 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoJunta{{"Download", "sub/../nota.txt"}, "Download/nota.txt"},
                       CasoJunta{{"Corvina", "certificado"}, "Corvina/certificado"}));
 
+// The system join: the system's own separator, "\\" on Windows (the cookie file beside the program).
+TEST(JuntaSistema, SeparadorDoSistema) {
+#ifdef _WIN32
+  EXPECT_EQ(juntaSistema("C:\\Loja", "cookies.txt"), "C:\\Loja\\cookies.txt");
+  EXPECT_EQ(juntaSistema("C:\\Loja\\", "cookies.txt"), "C:\\Loja\\cookies.txt");
+#else
+  EXPECT_EQ(juntaSistema("/loja", "cookies.txt"), "/loja/cookies.txt");
+  EXPECT_EQ(juntaSistema("/loja/", "cookies.txt"), "/loja/cookies.txt");
+#endif
+}
+
 }  // namespace
 }  // namespace instalador
