@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -10,8 +11,8 @@
 #include "instalador/url.h"
 #include "plataforma/biblioteca.h"
 #include "plataforma/caminhos.h"
+#include "plataforma/chamada.h"
 #include "plataforma/erro_sistema.h"
-#include "plataforma/exportacao.h"
 
 namespace instalador {
 
@@ -21,11 +22,6 @@ constexpr const char* VARIAVEL_DADOS_PROGRAMAS = "ProgramData";
 constexpr const char* PASTA_FORNECEDOR = "Corvina";
 constexpr const char* PASTA_CERTIFICADO = "certificado";
 
-// The driver's exports, with the calling convention of the system's exported functions. What they
-// return is the driver's own business; a failure it reports through the system's last error, cleared
-// before each call, fails the verb.
-using FuncaoConfiguraCnpj = std::int32_t(TEF_CHAMADA*)(const char* pcCnpj);
-using FuncaoBuscaCertificado = std::int32_t(TEF_CHAMADA*)(const char* pcEndereco, const char* pcDirCert);
 
 // The error line of a step: the message, one blank, and the loader's text.
 Resultado FalhaComLinha(Execucao& stExecucao, const std::string& sMensagem, const std::string& sTexto) {
@@ -34,21 +30,22 @@ Resultado FalhaComLinha(Execucao& stExecucao, const std::string& sMensagem, cons
 }
 
 // The export, or the error line that names it.
-template <typename Funcao>
 Resultado AchaExportacao(Execucao& stExecucao, const plataforma::BibliotecaDinamica& driver,
-                         const std::string& sCaminho, const char* pcNome, Funcao& pFuncao) {
+                         const std::string& sCaminho, const char* pcNome, void*& pFuncao) {
   std::string sErro;
-  pFuncao = reinterpret_cast<Funcao>(driver.Funcao(pcNome, sErro));
+  pFuncao = driver.Funcao(pcNome, sErro);
   if (pFuncao) return std::nullopt;
   return FalhaComLinha(stExecucao, std::string(ERRO_CARREGANDO_METODO) + pcNome + ": ",
                        std::string("Failed to find ") + pcNome + " procedure in " + sCaminho + ": " + sErro);
 }
 
-// Calls the export with the system's last error cleared; a failure it reports there is the verb's.
-template <typename Chamada>
-Resultado ChamaDriver(const char* pcExportacao, Chamada fChamada) {
+// Calls the export with the system's last error cleared; a failure it reports there is the verb's. The
+// driver's exports may follow the standard convention of the system's exported functions or the C one
+// (it restores its own stack after the call), and either is called right. What they return is the
+// driver's own business.
+Resultado ChamaDriver(const char* pcExportacao, void* pFuncao, std::initializer_list<const void*> vArgumentos) {
   plataforma::DefinirUltimoErroSistema(0);
-  fChamada();
+  plataforma::ChamarExportacao(pFuncao, vArgumentos);
   const int iErro = plataforma::UltimoErroSistema();
   if (iErro == 0) return std::nullopt;
   return Erro::Falha(std::string(pcExportacao) + ": " + plataforma::TextoErroSistema(iErro));
@@ -82,8 +79,8 @@ Resultado configuraPDV(Execucao& stExecucao) {
   }
 
   // Both exports are found before either is called, so a driver of the wrong version registers nothing.
-  FuncaoConfiguraCnpj pConfiguraCnpj = nullptr;
-  FuncaoBuscaCertificado pBuscaCertificado = nullptr;
+  void* pConfiguraCnpj = nullptr;
+  void* pBuscaCertificado = nullptr;
   if (auto erro = AchaExportacao(stExecucao, *pDriver, sCaminhoDriver, EXPORTACAO_CNPJ, pConfiguraCnpj)) return erro;
   if (auto erro = AchaExportacao(stExecucao, *pDriver, sCaminhoDriver, EXPORTACAO_CERTIFICADO, pBuscaCertificado)) {
     return erro;
@@ -91,8 +88,8 @@ Resultado configuraPDV(Execucao& stExecucao) {
 
   MantemCarregado(std::move(pDriver));
   // A registration that failed asks for no certificate.
-  if (auto erro = ChamaDriver(EXPORTACAO_CNPJ, [&] { pConfiguraCnpj(cnpj.c_str()); })) return erro;
-  return ChamaDriver(EXPORTACAO_CERTIFICADO, [&] { pBuscaCertificado(endereco.c_str(), dirCert.c_str()); });
+  if (auto erro = ChamaDriver(EXPORTACAO_CNPJ, pConfiguraCnpj, {cnpj.c_str()})) return erro;
+  return ChamaDriver(EXPORTACAO_CERTIFICADO, pBuscaCertificado, {endereco.c_str(), dirCert.c_str()});
 }
 
 }  // namespace instalador

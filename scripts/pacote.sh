@@ -37,6 +37,7 @@ cp "$raiz/plataforma/exportacao.h" "$pasta/include/plataforma/"
 cp "$raiz/DLL/Pinvex/Pinvex.def" "$raiz/DLL/Tessaly/Tessaly.def" "$pasta/def/"
 # Texts for Windows: CRLF line ends.
 sed 's/$/\r/' "$raiz/docs/windows/LEIAME.txt" > "$pasta/LEIAME.txt"
+cp "$raiz/docs/windows/loja.bat" "$pasta/"
 zip_final=$saida/tef-loja-windows32-$versao.zip
 rm -f "$zip_final"
 (cd "$montagem" && zip -qr -X "$zip_final" "$(basename "$pasta")")

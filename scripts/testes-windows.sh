@@ -5,8 +5,10 @@
 #     Linux program and reaches them as COM ports;
 #   - cross-builds the 32-bit DLLs and the demo, the stores' deliverables, and checks them without running
 #     them (scripts/verificar-dlls.sh);
-#   - with TEF_DEMO_WINDOWS32=1, runs the 32-bit demo sale once under 32-bit Wine through user-mode
-#     emulation, within a time bound (scripts/demo-windows32.sh). Left out by default: the sale itself
+#   - runs the store script of the README (docs/windows/loja.bat) by Wine's cmd with the 64-bit
+#     InstaladorLoja.exe against the stand-ins (scripts/instalacao-loja-windows.sh);
+#   - with TEF_DEMO_WINDOWS32=1, runs the 32-bit demo sale and the store script with the 32-bit installer
+#     once each under 32-bit Wine through user-mode emulation (scripts/demo-windows32.sh). Left out by default: the sale itself
 #     runs in seconds, but making the 32-bit prefix under emulation is not reliable on these machines.
 # Wine runs in a private prefix per run, copied from a model made once (making one takes tens of seconds):
 # scripts/wine-comum.sh.
@@ -36,7 +38,12 @@ wine_servidor
 echo "-- testes sob o wine64"
 ctest --test-dir "$raiz/build-win64" -L windows --output-on-failure -j "$(nproc)" --timeout 300
 
+echo "-- instalação de uma loja pelo loja.bat, InstaladorLoja.exe de 64 bits sob o wine64"
+bash "$raiz/scripts/instalacao-loja-windows.sh"
+
 if [ "${TEF_DEMO_WINDOWS32:-0}" = 1 ]; then
   echo "-- venda de demonstração, 32 bits, Wine de 32 bits sob emulação"
   bash "$raiz/scripts/demo-windows32.sh"
+  echo "-- instalação de uma loja pelo loja.bat, InstaladorLoja.exe de 32 bits sob emulação"
+  bash "$raiz/scripts/instalacao-loja-windows.sh" --32
 fi

@@ -33,12 +33,14 @@ void RegistraChamada(const std::string& sLinha) {
   if (!saida) std::cerr << "DriverPdv: não foi possível registrar a chamada em " << pcArquivo << '\n';
 }
 
-// The last error a call ends with: the one asked for when the call is the one to fail, else none.
+// The last error a call ends with: the one asked for when the call is the one to fail, else none. A
+// driver that reports through it sets it on every return: the system's own calls inside a call that
+// succeeded leave codes of their own there (appending to the record sets ERROR_ALREADY_EXISTS on Windows).
 void TerminaChamada(std::string_view sExportacao) {
   const char* pcFalha = std::getenv(VARIAVEL_FALHA);
-  if (pcFalha == nullptr || sExportacao != pcFalha) return;
   const char* pcErro = std::getenv(VARIAVEL_ERRO);
-  plataforma::DefinirUltimoErroSistema(pcErro && *pcErro ? std::atoi(pcErro) : ERRO_PADRAO);
+  const bool bFalha = pcFalha != nullptr && sExportacao == pcFalha;
+  plataforma::DefinirUltimoErroSistema(!bFalha ? 0 : pcErro && *pcErro ? std::atoi(pcErro) : ERRO_PADRAO);
 }
 
 }  // namespace
