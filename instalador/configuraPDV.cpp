@@ -43,7 +43,7 @@ Resultado AchaExportacao(Execucao& stExecucao, const plataforma::BibliotecaDinam
 // driver's exports may follow the standard convention of the system's exported functions or the C one
 // (it restores its own stack after the call), and either is called right. What they return is the
 // driver's own business.
-Resultado ChamaDriver(const char* pcExportacao, void* pFuncao, std::initializer_list<const void*> vArgumentos) {
+Resultado ChamaDriver(const char* pcExportacao, void* pFuncao, std::initializer_list<const char*> vArgumentos) {
   plataforma::DefinirUltimoErroSistema(0);
   plataforma::ChamarExportacao(pFuncao, vArgumentos);
   const int iErro = plataforma::UltimoErroSistema();

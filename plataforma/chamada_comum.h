@@ -7,8 +7,8 @@
 
 namespace plataforma {
 
-inline std::int32_t ChamarNaConvencaoUnica(void* pFuncao, std::initializer_list<const void*> vArgumentos) {
-  using P = const void*;
+inline std::int32_t ChamarNaConvencaoUnica(void* pFuncao, std::initializer_list<const char*> vArgumentos) {
+  using P = const char*;
   const P* a = vArgumentos.begin();
   switch (vArgumentos.size()) {
     case 0: return reinterpret_cast<std::int32_t (*)()>(pFuncao)();

@@ -4,7 +4,7 @@
 
 namespace plataforma {
 
-std::int32_t ChamarExportacao(void* pFuncao, std::initializer_list<const void*> vArgumentos) {
+std::int32_t ChamarExportacao(void* pFuncao, std::initializer_list<const char*> vArgumentos) {
   return ChamarNaConvencaoUnica(pFuncao, vArgumentos);
 }
 

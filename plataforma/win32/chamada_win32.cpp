@@ -8,7 +8,7 @@
 // first, calls, and then takes the stack pointer back from the frame, whatever the function left on the
 // stack: a function of the standard convention has removed its arguments, one of the C convention has
 // not, and either way the caller's stack is as it was.
-extern "C" std::int32_t tef_chamar_com_pilha_salva(void* pFuncao, int iQuantos, const void* const* ppArgumentos);
+extern "C" std::int32_t tef_chamar_com_pilha_salva(void* pFuncao, int iQuantos, const char* const* ppArgumentos);
 
 __asm__(
     ".text\n"
@@ -34,7 +34,7 @@ __asm__(
 
 namespace plataforma {
 
-std::int32_t ChamarExportacao(void* pFuncao, std::initializer_list<const void*> vArgumentos) {
+std::int32_t ChamarExportacao(void* pFuncao, std::initializer_list<const char*> vArgumentos) {
   if (vArgumentos.size() > 4) throw std::invalid_argument("ChamarExportacao: mais de 4 argumentos");
   return tef_chamar_com_pilha_salva(pFuncao, static_cast<int>(vArgumentos.size()), vArgumentos.begin());
 }
@@ -46,7 +46,7 @@ std::int32_t ChamarExportacao(void* pFuncao, std::initializer_list<const void*> 
 namespace plataforma {
 
 // 64-bit Windows has one calling convention.
-std::int32_t ChamarExportacao(void* pFuncao, std::initializer_list<const void*> vArgumentos) {
+std::int32_t ChamarExportacao(void* pFuncao, std::initializer_list<const char*> vArgumentos) {
   return ChamarNaConvencaoUnica(pFuncao, vArgumentos);
 }
 

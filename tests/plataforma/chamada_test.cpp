@@ -19,16 +19,15 @@ namespace {
 #define CONVENCAO_C
 #endif
 
-extern "C" std::int32_t TEF_CHAMADA DiferencaPadrao(const void* a, const void* b) {
-  return static_cast<std::int32_t>(static_cast<const char*>(a) - static_cast<const char*>(b));
+extern "C" std::int32_t TEF_CHAMADA DiferencaPadrao(const char* a, const char* b) {
+  return static_cast<std::int32_t>(a - b);
 }
-extern "C" std::int32_t CONVENCAO_C DiferencaC(const void* a, const void* b) {
-  return static_cast<std::int32_t>(static_cast<const char*>(a) - static_cast<const char*>(b));
+extern "C" std::int32_t CONVENCAO_C DiferencaC(const char* a, const char* b) {
+  return static_cast<std::int32_t>(a - b);
 }
-extern "C" std::int32_t TEF_CHAMADA Primeiro(const void* a) { return *static_cast<const char*>(a); }
-extern "C" std::int32_t CONVENCAO_C Quatro(const void* a, const void* b, const void* c, const void* d) {
-  return *static_cast<const char*>(a) + *static_cast<const char*>(b) + *static_cast<const char*>(c) +
-         *static_cast<const char*>(d);
+extern "C" std::int32_t TEF_CHAMADA Primeiro(const char* a) { return *a; }
+extern "C" std::int32_t CONVENCAO_C Quatro(const char* a, const char* b, const char* c, const char* d) {
+  return *a + *b + *c + *d;
 }
 
 TEST(ChamarExportacao, AsDuasConvencoesDaoOResultadoEGuardamAPilha) {
