@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "plataforma/raizes_confiaveis.h"
+
 namespace instalador {
 
 namespace {
@@ -109,11 +111,21 @@ ClienteApi::ClienteApi(ArmazemBiscoitos& armazem, std::chrono::milliseconds tLim
   m_pEstado->Opcao(CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
   m_pEstado->Opcao(CURLOPT_MAXREDIRS, MAXIMO_REDIRECIONAMENTOS, "CURLOPT_MAXREDIRS");
   m_pEstado->Opcao(CURLOPT_TIMEOUT_MS, static_cast<long>(tLimite.count()), "CURLOPT_TIMEOUT_MS");
+  bool bArquivoCa = false;
   for (const char* pcVariavel : VARIAVEIS_CA) {
     const char* pcArquivo = std::getenv(pcVariavel);
     if (pcArquivo && *pcArquivo) {
       m_pEstado->Opcao(CURLOPT_CAINFO, pcArquivo, "CURLOPT_CAINFO");
+      bArquivoCa = true;
       break;
+    }
+  }
+  // Where the system keeps its trusted authorities in a store of its own (Windows), the chain is checked
+  // here against that store's certificates rather than left to the TLS layer.
+  if (!bArquivoCa) {
+    if (std::string sRaizes = plataforma::RaizesConfiaveisPem(); !sRaizes.empty()) {
+      curl_blob stRaizes{sRaizes.data(), sRaizes.size(), CURL_BLOB_COPY};
+      m_pEstado->Opcao(CURLOPT_CAINFO_BLOB, &stRaizes, "CURLOPT_CAINFO_BLOB");
     }
   }
   // An empty name turns the cookie engine on without reading any file of its own.

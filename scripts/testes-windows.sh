@@ -5,6 +5,8 @@
 #     Linux program and reaches them as COM ports;
 #   - cross-builds the 32-bit DLLs and the demo, the stores' deliverables, and checks them without running
 #     them (scripts/verificar-dlls.sh);
+#   - runs InstaladorLoja.exe verb by verb beside the Linux InstaladorLoja against the same stand-ins,
+#     HTTPS through the Windows certificate store included (tests/instalador/windows_e2e.sh);
 #   - runs the store script of the README (docs/windows/loja.bat) by Wine's cmd with the 64-bit
 #     InstaladorLoja.exe against the stand-ins (scripts/instalacao-loja-windows.sh);
 #   - with TEF_DEMO_WINDOWS32=1, runs the 32-bit demo sale and the store script with the 32-bit installer
@@ -24,7 +26,8 @@ bash "$raiz/scripts/compilar.sh" --windows64 --depuracao nenhuma
 alvos32=(--alvo Pinvex --alvo Tessaly --alvo FonteTabelas --alvo InstaladorLoja)
 [ "${TEF_DEMO_WINDOWS32:-0}" = 1 ] && alvos32+=(--alvo DemoVenda --alvo DemoVendaTessaly)
 bash "$raiz/scripts/compilar.sh" --windows --depuracao nenhuma "${alvos32[@]}"
-bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build" --alvo PinpadVirtual
+bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build" --alvo PinpadVirtual --alvo InstaladorLoja --alvo BackendSimulado \
+  --alvo DriverPdv
 
 echo "-- bibliotecas e programas de 32 bits"
 bash "$raiz/scripts/verificar-dlls.sh" "$raiz/build-win32/bin"
@@ -38,6 +41,8 @@ wine_servidor
 echo "-- testes sob o wine64"
 ctest --test-dir "$raiz/build-win64" -L windows --output-on-failure -j "$(nproc)" --timeout 300
 
+echo "-- InstaladorLoja.exe de 64 bits sob o wine64, caso a caso como o do Linux"
+bash "$raiz/tests/instalador/windows_e2e.sh"
 echo "-- instalação de uma loja pelo loja.bat, InstaladorLoja.exe de 64 bits sob o wine64"
 bash "$raiz/scripts/instalacao-loja-windows.sh"
 
