@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds, for a MinGW-w64 cross-build, the C libraries that Debian does not package for Windows: libcurl
-# (HTTP and HTTPS only, TLS and certificates from the Windows system: Schannel) and uriparser, both
-# static, from Debian's own source packages of the archive this machine uses.
+# (HTTP and HTTPS only, TLS and certificates from the Windows system: Schannel; its cookie engine with
+# libpsl and Debian's public suffix list built in) and uriparser, all static, from Debian's own source
+# packages of the archive this machine uses.
 #   scripts/bibliotecas-windows.sh i686|x86_64
 # Prints the folder where they are installed (include/, lib/, lib/cmake/). The folder is kept in a cache
 # named for the architecture and the source versions (TEF_CACHE, by default ~/.cache/tef-loja), so that a
@@ -21,7 +22,8 @@ toolchain="$raiz/cmake/toolchain/mingw-$arquitetura.cmake"
 
 # dpkg-dev unpacks a source package and applies Debian's patches; the compilers come with the Windows
 # stage's packages.
-bash "$raiz/scripts/instalar-dependencias.sh" dpkg-dev cmake ninja-build "g++-mingw-w64-${arquitetura//_/-}-posix" >&2
+bash "$raiz/scripts/instalar-dependencias.sh" dpkg-dev cmake ninja-build meson python3 publicsuffix \
+  "g++-mingw-w64-${arquitetura//_/-}-posix" >&2
 
 cache=${TEF_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tef-loja}
 apt_privado="$cache/apt"
@@ -55,9 +57,12 @@ fi
 versao() { apt-cache "${apt_opcoes[@]}" showsrc "$1" | awk '/^Version:/ { print $2; exit }'; }
 v_curl=$(versao curl)
 v_uriparser=$(versao uriparser)
-[ -n "$v_curl" ] && [ -n "$v_uriparser" ] || { echo "fontes de curl ou uriparser não encontradas" >&2; exit 1; }
+v_psl=$(versao libpsl)
+v_lista=$(dpkg-query -W -f='${Version}' publicsuffix)
+[ -n "$v_curl" ] && [ -n "$v_uriparser" ] && [ -n "$v_psl" ] ||
+  { echo "fontes de curl, uriparser ou libpsl não encontradas" >&2; exit 1; }
 
-destino="$cache/mingw-$arquitetura/curl-$v_curl+uriparser-$v_uriparser"
+destino="$cache/mingw-$arquitetura/curl-$v_curl+uriparser-$v_uriparser+psl-$v_psl+lista-$v_lista"
 if [ -f "$destino/.pronto" ]; then
   echo "$destino"
   exit 0
@@ -66,7 +71,7 @@ fi
 trabalho=$(mktemp -d "$cache/construcao.XXXXXX")
 trap 'rm -rf "$trabalho"' EXIT
 rm -rf "$destino"
-(cd "$trabalho" && apt-get "${apt_opcoes[@]}" source "curl=$v_curl" "uriparser=$v_uriparser" >&2)
+(cd "$trabalho" && apt-get "${apt_opcoes[@]}" source "curl=$v_curl" "uriparser=$v_uriparser" "libpsl=$v_psl" >&2)
 
 construir() {
   local nome=$1 fonte; shift
@@ -77,11 +82,37 @@ construir() {
   ninja -C "$trabalho/build-$nome" install >&2
 }
 
-# Only what the installer uses: HTTP and HTTPS, the cookie engine, proxies. No other protocol, no
-# compression, no IDN, no SSH.
+# libpsl with the public suffix list built in (no run-time list, no IDN library): only the library, its
+# command-line tool is not needed.
+echo "-- libpsl para Windows ($arquitetura)" >&2
+cat >"$trabalho/cruzada.txt" <<FIM
+[binaries]
+c = '$triplo-gcc-posix'
+ar = '$triplo-ar'
+strip = '$triplo-strip'
+windres = '$triplo-windres'
+
+[host_machine]
+system = 'windows'
+cpu_family = '${arquitetura/i686/x86}'
+cpu = '$arquitetura'
+endian = 'little'
+FIM
+fonte_psl=$(find "$trabalho" -maxdepth 1 -type d -name "libpsl-*" | head -n 1)
+meson setup "$trabalho/build-psl" "$fonte_psl" --cross-file "$trabalho/cruzada.txt" --buildtype=release \
+  -Ddefault_library=static -Druntime=no -Dbuiltin=true -Dpsl_file=/usr/share/publicsuffix/public_suffix_list.dat \
+  -Ddocs=false >&2
+ninja -C "$trabalho/build-psl" src/libpsl.a >&2
+mkdir -p "$destino/include" "$destino/lib"
+cp "$trabalho/build-psl/include/libpsl.h" "$destino/include/"
+cp "$trabalho/build-psl/src/libpsl.a" "$destino/lib/"
+
+# Only what the installer uses: HTTP and HTTPS, the cookie engine with the public suffix list, proxies.
+# No other protocol, no compression, no IDN, no SSH.
 construir curl -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DHTTP_ONLY=ON -DCURL_DISABLE_LDAP=ON \
   -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_LIBIDN2=OFF -DUSE_NGHTTP2=OFF -DCURL_USE_LIBSSH2=OFF \
-  -DCURL_USE_LIBPSL=OFF -DENABLE_MANUAL=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_UNICODE=OFF \
+  -DCURL_USE_LIBPSL=ON -DLIBPSL_INCLUDE_DIR="$destino/include" -DLIBPSL_LIBRARY="$destino/lib/libpsl.a" \
+  -DCMAKE_C_FLAGS=-DPSL_STATIC -DENABLE_MANUAL=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_UNICODE=OFF \
   -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none
 construir uriparser -DURIPARSER_BUILD_DOCS=OFF -DURIPARSER_BUILD_TESTS=OFF -DURIPARSER_BUILD_TOOLS=OFF \
   -DURIPARSER_BUILD_WCHAR_T=OFF

@@ -1,6 +1,8 @@
 // The HTTP client refuses to send a request that the library could not set up as asked.
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 #include "instalador/apiclient.h"
 
 namespace instalador {
@@ -36,6 +38,14 @@ TEST(ClienteApi, BiscoitoRecusadoPelaBibliotecaFalhaAntesDeEnviar) {
   const auto erro = cliente.Get("http://127.0.0.1:9/", stResposta);
   ASSERT_TRUE(erro);
   EXPECT_TRUE(erro->sTexto.starts_with("HTTP client refused option CURLOPT_COOKIELIST: ")) << erro->sTexto;
+}
+
+// The HTTP library the program is linked with (the system's on Linux, one built from Debian's sources for
+// Windows) has TLS and guards domain cookies with the public suffix list, as the cookie store's rules ask.
+TEST(ClienteApi, BibliotecaComTlsEListaDeSufixosPublicos) {
+  const curl_version_info_data* pInfo = curl_version_info(CURLVERSION_NOW);
+  EXPECT_TRUE(pInfo->features & CURL_VERSION_SSL) << pInfo->version;
+  EXPECT_TRUE(pInfo->features & CURL_VERSION_PSL) << pInfo->version;
 }
 
 }  // namespace
