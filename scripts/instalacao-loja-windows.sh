@@ -17,6 +17,7 @@ case "${1:-}" in
   *) echo "opção desconhecida: $1" >&2; exit 2 ;;
 esac
 source "$raiz/scripts/wine-comum.sh"
+source "$raiz/scripts/backend-comum.sh"
 
 if [ "$bits" = 32 ]; then
   build=$raiz/build-win32
@@ -33,26 +34,15 @@ bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build" --alvo BackendSimulado
 cnpj=12345678000199
 senha=segredo
 trabalho=$(mktemp -d /tmp/tef-loja-windows.XXXXXX)
-backend_pid=""
-encerra() {
-  exec 3>&- 2>/dev/null || true
-  [ -n "$backend_pid" ] && wait "$backend_pid" 2>/dev/null || true
-  wine_encerrar "$trabalho"
-}
-trap encerra EXIT
+trap 'backend_parar; wine_encerrar "$trabalho"' EXIT
 wine_preparar "$trabalho" "$bits" >/dev/null
+wine_servidor
 c=$WINEPREFIX/drive_c
 
-# The backend stand-in answers until its standard input closes.
 mkdir -p "$trabalho/servidos"
 printf 'Pacote do PDV da loja %s\r\n' "$cnpj" >"$trabalho/servidos/pacote.txt"
-mkfifo "$trabalho/entrada-backend"
-"$raiz/build/bin/BackendSimulado" --pasta "$trabalho/servidos" --loja "$cnpj:$senha" <"$trabalho/entrada-backend" \
-  >"$trabalho/url-backend" &
-backend_pid=$!
-exec 3>"$trabalho/entrada-backend"
-for _ in $(seq 100); do [ -s "$trabalho/url-backend" ] && break; sleep 0.05; done
-url=$(head -1 "$trabalho/url-backend")
+backend_iniciar "$raiz/build/bin/BackendSimulado" "$trabalho" --pasta "$trabalho/servidos" --loja "$cnpj:$senha"
+url=$backend_url
 
 # The store's machine: the installer beside its settings and the script, the point-of-sale client with
 # its driver, the folder of the downloads, and the deployment file issued today in the folder of all

@@ -27,10 +27,9 @@ cnpj=12345678000199
 senha=segredo
 pdv=7
 loja=$(mktemp -d)
-backend_pid=""
+source "$raiz/scripts/backend-comum.sh"
 encerra() {
-  exec 3>&- 2>/dev/null || true
-  [ -n "$backend_pid" ] && wait "$backend_pid" 2>/dev/null || true
+  backend_parar
   if [ "$manter" = 1 ]; then echo "pasta da loja mantida: $loja"; else rm -rf "$loja"; fi
 }
 trap encerra EXIT
@@ -44,14 +43,8 @@ cp "$build/bin/InstaladorLoja" "$loja/instalador/"
 cp "$build/bin/librvendrv.so" "$loja/cliente/bin/"
 printf 'Pacote do PDV da loja %s\r\n' "$cnpj" >"$loja/servidos/pacote.txt"
 
-# The backend stand-in answers until its standard input closes.
-mkfifo "$loja/entrada-backend"
-"$build/bin/BackendSimulado" --pasta "$loja/servidos" --loja "$cnpj:$senha" <"$loja/entrada-backend" \
-  >"$loja/url-backend" &
-backend_pid=$!
-exec 3>"$loja/entrada-backend"
-for _ in $(seq 100); do [ -s "$loja/url-backend" ] && break; sleep 0.05; done
-url=$(head -1 "$loja/url-backend")
+backend_iniciar "$build/bin/BackendSimulado" "$loja" --pasta "$loja/servidos" --loja "$cnpj:$senha"
+url=$backend_url
 printf '{"UrlBackendInstaladorTef":"%s/api/"}' "${url%/}" >"$loja/instalador/appsettings.json"
 
 # The deployment file issued today for this store: MD5 of the CNPJ followed by the date as DDMMYYYY.

@@ -30,10 +30,9 @@ done
 command -v curl >/dev/null || { echo "falta o comando curl" >&2; exit 1; }
 
 pasta=$(mktemp -d)
-backend_pid=""
+source "$raiz/scripts/backend-comum.sh"
 encerra() {
-  exec 3>&- 2>/dev/null || true
-  [ -n "$backend_pid" ] && wait "$backend_pid" 2>/dev/null || true
+  backend_parar
   [ "$windows" = 1 ] && wine_encerrar "$pasta/wine"
   rm -rf "$pasta"
 }
@@ -57,13 +56,8 @@ if [ "$windows" = 1 ]; then
   cp "$raiz/build-win64/bin/InstaladorLoja.exe" "$inst_win/"
 fi
 
-# The stand-in runs until its standard input closes.
-mkfifo "$pasta/entrada"
-"$build/bin/BackendSimulado" --pasta "$pasta/servidos" --loja 123:segredo <"$pasta/entrada" >"$pasta/url" &
-backend_pid=$!
-exec 3>"$pasta/entrada"
-for _ in $(seq 100); do [ -s "$pasta/url" ] && break; sleep 0.05; done
-url=$(head -1 "$pasta/url")
+backend_iniciar "$build/bin/BackendSimulado" "$pasta" --pasta "$pasta/servidos" --loja 123:segredo
+url=$backend_url
 api="${url%/}/api/"
 printf '{"UrlBackendInstaladorTef":"%s"}' "$api" >"$pasta/instalador/appsettings.json"
 if [ "$windows" = 1 ]; then cp "$pasta/instalador/appsettings.json" "$inst_win/"; fi

@@ -10,6 +10,7 @@
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 source "$raiz/scripts/wine-comum.sh"
+source "$raiz/scripts/backend-comum.sh"
 linux=$raiz/build/bin
 windows=$raiz/build-win64/bin
 for programa in "$linux/InstaladorLoja" "$linux/BackendSimulado" "$linux/librvendrv.so" \
@@ -20,13 +21,7 @@ done
 cnpj=12345678000199
 senha=segredo
 trabalho=$(mktemp -d /tmp/tef-instalador-windows.XXXXXX)
-backend_pid=""
-para_backend() {
-  exec 3>&-
-  [ -n "$backend_pid" ] && wait "$backend_pid" 2>/dev/null || true
-  backend_pid=""
-}
-trap 'para_backend; wine_encerrar "$trabalho"' EXIT
+trap 'backend_parar; wine_encerrar "$trabalho"' EXIT
 wine_preparar "$trabalho" >/dev/null
 wine_servidor
 c=$WINEPREFIX/drive_c
@@ -38,18 +33,10 @@ win_temp=$(caminho_unix "$(variavel TEMP)")
 win_todos=$(caminho_unix "$(variavel ALLUSERSPROFILE)")
 win_dados=$(caminho_unix "$(variavel ProgramData)")
 
-# The backend stand-in, started anew with these options (the store above knows the password); it
-# answers until its standard input closes.
+# The backend stand-in, started anew with these options (the store above knows the password).
 inicia_backend() {
-  para_backend
-  rm -f "$trabalho/entrada-backend" "$trabalho/url-backend"
-  mkfifo "$trabalho/entrada-backend"
-  "$linux/BackendSimulado" --pasta "$trabalho/servidos" --loja "$cnpj:$senha" "$@" \
-    <"$trabalho/entrada-backend" >"$trabalho/url-backend" &
-  backend_pid=$!
-  exec 3>"$trabalho/entrada-backend"
-  for _ in $(seq 200); do [ -s "$trabalho/url-backend" ] && break; sleep 0.05; done
-  url=$(head -1 "$trabalho/url-backend")
+  backend_iniciar "$linux/BackendSimulado" "$trabalho" --pasta "$trabalho/servidos" --loja "$cnpj:$senha" "$@"
+  url=$backend_url
 }
 mkdir -p "$trabalho/servidos"
 printf 'Pacote do PDV\r\n\x00\xff fim' >"$trabalho/servidos/pacote.txt"
