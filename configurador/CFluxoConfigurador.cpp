@@ -1,8 +1,5 @@
 #include "configurador/CFluxoConfigurador.h"
 
-#include <QByteArray>
-#include <QString>
-
 #include "configurador/Configuracoes.h"
 #include "configurador/Identificacao.h"
 #include "plataforma/caminhos.h"
@@ -50,29 +47,22 @@ CFluxoConfigurador::CFluxoConfigurador(OpcoesFluxo stOpcoes)
   m_estado.sStatus = kTextoNaoConectado;
   m_estado.sAguarde = kTextoAguarde;
 
-  tmTimerGeral.setInterval(m_stOpcoes.iIntervaloMs);
-  TimerArgumentos.setInterval(m_stOpcoes.iIntervaloMs);
-  QObject::connect(&tmTimerGeral, &QTimer::timeout, [this] { TickGeral(); });
-  QObject::connect(&TimerArgumentos, &QTimer::timeout, [this] { TickArgumentos(); });
-  QObject::connect(&ipwIPPort1, &QTcpSocket::connected, [this] { AoConectar(0); });
-  QObject::connect(&ipwIPPort1, &QTcpSocket::readyRead, [this] { AoReceber(); });
-  QObject::connect(&ipwIPPort1, &QTcpSocket::disconnected, [this] { AoDesconectar(); });
-  QObject::connect(&ipwIPPort1, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError eErro) {
-    // A failed attempt is the kit's "connected" event with a non-zero status; an error on an open
-    // connection is its error event, except the host closing it, which is only the disconnection that
-    // follows.
-    if (!m_bSessaoAberta)
-      AoConectar(static_cast<int>(eErro) + 1);
-    else if (eErro != QAbstractSocket::RemoteHostClosedError)
-      AoErro();
-  });
+  tmTimerGeral = plataforma::NovoTemporizador([this] { TickGeral(); });
+  TimerArgumentos = plataforma::NovoTemporizador([this] { TickArgumentos(); });
+  plataforma::ConexaoTcp::Eventos eventos;
+  // A failed attempt is the kit's "connected" event with a non-zero status.
+  eventos.fnAoConectar = [this](int iStatus) { AoConectar(iStatus); };
+  eventos.fnAoReceber = [this](std::string_view sDados) { AoReceber(sDados); };
+  eventos.fnAoErro = [this](int) { AoErro(); };
+  eventos.fnAoDesconectar = [this] { AoDesconectar(); };
+  ipwIPPort1 = plataforma::NovaConexaoTcp(std::move(eventos));
 }
 
 CFluxoConfigurador::~CFluxoConfigurador() {
   m_bTerminado = true;
-  tmTimerGeral.stop();
-  TimerArgumentos.stop();
-  ipwIPPort1.abort();
+  tmTimerGeral->Para();
+  TimerArgumentos->Para();
+  ipwIPPort1->Aborta();
 }
 
 void CFluxoConfigurador::DefineMostrador(Mostrador fnMostrador) { m_fnMostrador = std::move(fnMostrador); }
@@ -84,7 +74,7 @@ void CFluxoConfigurador::DefineTextoCnpj(std::string sDigitos) { m_estado.sCnpj 
 void CFluxoConfigurador::DefineTextoSenha(std::string sTexto) { m_estado.sSenha = std::move(sTexto); }
 void CFluxoConfigurador::DefineTextoPdv(std::string sTexto) { m_estado.sPdv = std::move(sTexto); }
 
-bool CFluxoConfigurador::Conectado() const { return ipwIPPort1.state() == QAbstractSocket::ConnectedState; }
+bool CFluxoConfigurador::Conectado() const { return ipwIPPort1->Conectada(); }
 
 void CFluxoConfigurador::Mostra(const std::string& sTexto) {
   if (!m_bSilencioso && m_fnMostrador) m_fnMostrador(sTexto);
@@ -97,15 +87,14 @@ void CFluxoConfigurador::Notifica() {
 void CFluxoConfigurador::Termina(int iCodigo) {
   if (m_bTerminado) return;
   m_bTerminado = true;
-  tmTimerGeral.stop();
-  TimerArgumentos.stop();
+  tmTimerGeral->Para();
+  TimerArgumentos->Para();
   Notifica();
   if (m_fnAoTerminar) m_fnAoTerminar(iCodigo);
 }
 
 void CFluxoConfigurador::Conecta() {
-  ipwIPPort1.abort();
-  ipwIPPort1.connectToHost(QString::fromLatin1(m_sHost.c_str()), m_iPorta);
+  ipwIPPort1->Conecta(m_sHost, m_iPorta);
 }
 
 void CFluxoConfigurador::EscondeIdentificacao() {
@@ -140,11 +129,11 @@ void CFluxoConfigurador::Inicia(const LinhaComando& linha) {
       m_estado.sPdv = linha.Argumento(5);
       PreparaArgumentos(Origem::Argumentos);
     }
-    TimerArgumentos.start();
+    TimerArgumentos->Inicia(m_stOpcoes.iIntervaloMs);
   } else {
     CarregaIdentificacao();
     m_estado.bIdentificacaoHabilitada = false;
-    tmTimerGeral.start();
+    tmTimerGeral->Inicia(m_stOpcoes.iIntervaloMs);
     if (m_pCliente->CarregaConfiguracaoLocal())
       m_bParametrosLocais = true;
     else
@@ -204,7 +193,7 @@ void CFluxoConfigurador::PreparaArgumentos(Origem eOrigem) {
 }
 
 void CFluxoConfigurador::TickGeral() {
-  tmTimerGeral.stop();
+  tmTimerGeral->Para();
   if (m_bTerminado) return;
   if (m_bConcluido) {
     Termina(0);
@@ -235,7 +224,7 @@ void CFluxoConfigurador::TickGeral() {
     m_bConectando = true;
   }
   Notifica();
-  tmTimerGeral.start();
+  tmTimerGeral->Inicia(m_stOpcoes.iIntervaloMs);
 }
 
 void CFluxoConfigurador::ConfirmaEndereco() {
@@ -321,7 +310,7 @@ void CFluxoConfigurador::EnviaPedido() {
   const ValorApagavel pedido = m_pCliente->PedidoCodificado();
   const ValorApagavel quadro = MontaQuadro(m_iTipoMensagem, pedido.Bytes());
   m_receptor.Rearma();
-  if (!quadro.Vazio()) ipwIPPort1.write(quadro.Dados(), static_cast<qint64>(quadro.Tamanho()));
+  if (!quadro.Vazio()) ipwIPPort1->Escreve(std::string_view(quadro.Dados(), quadro.Tamanho()));
   m_bPedidoPendente = false;
 }
 
@@ -346,7 +335,7 @@ bool CFluxoConfigurador::EnviaPorArgumentos() {
 }
 
 void CFluxoConfigurador::TickArgumentos() {
-  TimerArgumentos.stop();
+  TimerArgumentos->Para();
   if (m_bTerminado) return;
   if (!Conectado()) {
     Conecta();
@@ -368,7 +357,7 @@ void CFluxoConfigurador::TickArgumentos() {
     return;
   }
   --m_iContagem;
-  TimerArgumentos.start();
+  TimerArgumentos->Inicia(m_stOpcoes.iIntervaloMs);
 }
 
 void CFluxoConfigurador::AoConectar(int iStatus) {
@@ -397,11 +386,9 @@ void CFluxoConfigurador::AoConectar(int iStatus) {
   Notifica();
 }
 
-void CFluxoConfigurador::AoReceber() {
-  const QByteArray dados = ipwIPPort1.readAll();
+void CFluxoConfigurador::AoReceber(std::string_view sDados) {
   if (m_bTerminado) return;
-  const auto resposta = m_receptor.Recebe(std::string_view(dados.constData(), static_cast<std::size_t>(dados.size())),
-                                          plataforma::TickMs());
+  const auto resposta = m_receptor.Recebe(sDados, plataforma::TickMs());
   if (resposta) TrataRecebida(*resposta);
 }
 
@@ -424,7 +411,7 @@ void CFluxoConfigurador::AoDesconectar() {
   // A host that closes after a reply shorter than its header says has said all it will.
   if (const auto resposta = m_receptor.Encerra(); resposta && TrataRecebida(*resposta)) return;
   m_bConectando = false;
-  if (ipwIPPort1.state() != QAbstractSocket::UnconnectedState) ipwIPPort1.abort();
+  if (!ipwIPPort1->Fechada()) ipwIPPort1->Aborta();
   if (!m_bParametrosLocais) m_estado.bConfiguraHabilitado = false;
   m_estado.bIdentificacaoHabilitada = m_estado.bConfiguraHabilitado;
   Notifica();
@@ -433,7 +420,7 @@ void CFluxoConfigurador::AoDesconectar() {
 
 void CFluxoConfigurador::AoErro() {
   if (m_bTerminado) return;
-  if (Conectado()) ipwIPPort1.abort();
+  if (Conectado()) ipwIPPort1->Aborta();
   m_estado.bConfiguraHabilitado = m_bParametrosLocais;
   Notifica();
 }

@@ -9,8 +9,6 @@
 // -6 when the countdown runs out.
 #pragma once
 
-#include <QTcpSocket>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +17,7 @@
 #include "configurador/CConfiguraClient.h"
 #include "configurador/LinhaComando.h"
 #include "configurador/QuadroTef.h"
+#include "plataforma/eventos.h"
 
 // Exit codes of the argument mode besides those of the reply handling.
 inline constexpr int kSaidaCnpjInvalido = -3;
@@ -104,7 +103,7 @@ class CFluxoConfigurador {
   void EnviaPedido();
 
   void AoConectar(int iStatus);
-  void AoReceber();
+  void AoReceber(std::string_view sDados);
   // Handles a whole reply; true when that ended the run (the argument mode).
   bool TrataRecebida(const RespostaRecebida& resposta);
   void AoDesconectar();
@@ -117,9 +116,9 @@ class CFluxoConfigurador {
   OpcoesFluxo m_stOpcoes;
   std::unique_ptr<CConfiguraClient> m_pCliente;
   // The TCP client and the two timers, named as the window's components were.
-  QTcpSocket ipwIPPort1;
-  QTimer tmTimerGeral;     // interactive mode
-  QTimer TimerArgumentos;  // argument mode
+  std::unique_ptr<plataforma::ConexaoTcp> ipwIPPort1;
+  std::unique_ptr<plataforma::Temporizador> tmTimerGeral;     // interactive mode
+  std::unique_ptr<plataforma::Temporizador> TimerArgumentos;  // argument mode
   ReceptorResposta m_receptor;
   EstadoJanela m_estado;
 

@@ -3,8 +3,7 @@
 // exit code for the setup script; otherwise it opens the window for a technician.
 //
 // The window lives in a library of its own, loaded only in the interactive mode: a setup script's run
-// then loads Qt's core and network and nothing of its widgets, and starts as fast as the program can.
-#include <QCoreApplication>
+// then loads nothing of its widgets, and starts as fast as the program can.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -14,17 +13,18 @@
 #include "configurador/JanelaEntrada.h"
 #include "configurador/LinhaComando.h"
 #include "plataforma/biblioteca.h"
+#include "plataforma/eventos.h"
 
 namespace {
 
 constexpr const char* kBibliotecaJanela = "ConfiguraRVENJanela.dll";
 
 int ExecutaPorArgumentos(int argc, char** argv, const LinhaComando& linha) {
-  QCoreApplication aplicacao(argc, argv);
+  plataforma::LacoEventos laco(argc, argv);
   CFluxoConfigurador fluxo;
-  fluxo.DefineAoTerminar([](int iCodigo) { QCoreApplication::exit(iCodigo); });
+  fluxo.DefineAoTerminar([](int iCodigo) { plataforma::LacoEventos::Encerra(iCodigo); });
   fluxo.Inicia(linha);
-  return aplicacao.exec();
+  return plataforma::LacoEventos::Executa();
 }
 
 int ExecutaJanela(int argc, char** argv) {

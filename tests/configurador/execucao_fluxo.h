@@ -1,14 +1,12 @@
 // Runs a CFluxoConfigurador in the test's own event loop, with short timers, until it ends the program.
 #pragma once
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "configurador/CFluxoConfigurador.h"
+#include "plataforma/eventos.h"
 
 namespace teste_configurador {
 
@@ -25,15 +23,23 @@ inline OpcoesFluxo OpcoesRapidas(const std::string& sPastaPrograma, int iContage
 // The exit code, or nothing when the flow has not ended within iLimiteMs.
 inline std::optional<int> ExecutaAteTerminar(CFluxoConfigurador& fluxo, const std::vector<std::string>& vArgumentos,
                                              int iLimiteMs = 10000) {
-  QEventLoop laco;
   std::optional<int> iCodigo;
+  bool bExecutando = false;
+  auto encerra = [&bExecutando] {
+    if (bExecutando) plataforma::LacoEventos::Encerra(0);
+    bExecutando = false;
+  };
   fluxo.DefineAoTerminar([&](int iSaida) {
     iCodigo = iSaida;
-    laco.quit();
+    encerra();
   });
-  QTimer::singleShot(iLimiteMs, &laco, &QEventLoop::quit);
+  const auto pLimite = plataforma::NovoTemporizador(encerra);
+  pLimite->Inicia(iLimiteMs);
   fluxo.Inicia(LeLinhaComando(vArgumentos));
-  if (!iCodigo) laco.exec();
+  if (!iCodigo) {
+    bExecutando = true;
+    plataforma::LacoEventos::Executa();
+  }
   fluxo.DefineAoTerminar({});
   return iCodigo;
 }

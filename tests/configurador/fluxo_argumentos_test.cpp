@@ -2,7 +2,6 @@
 // written, and each exit code with its cause. Timers are short; the countdown is the flow's own.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <array>
 #include <memory>
 #include <string>
@@ -228,7 +227,7 @@ TEST_F(FluxoPorta6810, SeguroEAtualizacaoPedemComoAtualizacaoEGravamComoSeguro) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication aplicacao(argc, argv);
+  plataforma::LacoEventos laco(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
