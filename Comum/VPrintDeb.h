@@ -8,7 +8,10 @@
 
 #include <string>
 
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+// MinGW's C++ formats through its own printf (%zu and the rest of C99), not the system's.
+#define TEF_FORMATO_PRINTF(iFormato, iPrimeiro) __attribute__((format(gnu_printf, iFormato, iPrimeiro)))
+#elif defined(__GNUC__)
 #define TEF_FORMATO_PRINTF(iFormato, iPrimeiro) __attribute__((format(printf, iFormato, iPrimeiro)))
 #else
 #define TEF_FORMATO_PRINTF(iFormato, iPrimeiro)

@@ -2,22 +2,19 @@
 // client's ini files. With arguments it runs without a window (and without a display) and ends with an
 // exit code for the setup script; otherwise it opens the window for a technician.
 //
-// The window lives in a library of its own, loaded only in the interactive mode: a setup script's run
-// then loads nothing of its widgets, and starts as fast as the program can.
+// The argument mode makes no window: a setup script's run starts as fast as the program can, with no
+// display (see AbreJanela for where the window lives on each system).
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "configurador/CFluxoConfigurador.h"
-#include "configurador/JanelaEntrada.h"
+#include "configurador/AbreJanela.h"
 #include "configurador/LinhaComando.h"
-#include "plataforma/biblioteca.h"
 #include "plataforma/eventos.h"
 
 namespace {
-
-constexpr const char* kBibliotecaJanela = "ConfiguraRVENJanela.dll";
 
 int ExecutaPorArgumentos(int argc, char** argv, const LinhaComando& linha) {
   plataforma::LacoEventos laco(argc, argv);
@@ -27,23 +24,11 @@ int ExecutaPorArgumentos(int argc, char** argv, const LinhaComando& linha) {
   return plataforma::LacoEventos::Executa();
 }
 
-int ExecutaJanela(int argc, char** argv) {
-  std::string sErro;
-  const auto pBiblioteca = plataforma::BibliotecaDinamica::Carregar(kBibliotecaJanela, sErro);
-  auto* pfnExecuta =
-      pBiblioteca ? reinterpret_cast<FnExecutaJanela>(pBiblioteca->Funcao(kFuncaoExecutaJanela)) : nullptr;
-  if (pfnExecuta == nullptr) {
-    std::cerr << "ConfiguraRVEN: a janela (" << kBibliotecaJanela << ") não foi carregada: " << sErro << '\n';
-    return 1;
-  }
-  return pfnExecuta(argc, argv);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const LinhaComando linha = LeLinhaComando(std::vector<std::string>(argv + 1, argv + argc));
-  if (!linha.bPorArgumentos) return ExecutaJanela(argc, argv);
+  if (!linha.bPorArgumentos) return AbreJanela(argc, argv);
   try {
     return ExecutaPorArgumentos(argc, argv, linha);
   } catch (const std::exception& erro) {

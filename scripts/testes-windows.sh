@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # The Windows stage of the tests (scripts/testes.sh runs it after the Linux stages):
 #   - cross-builds the 64-bit Windows programs and runs the tests of the link, the engine, the table
-#     update, the profile functions and Tessaly under wine64, against the virtual PIN pad, which runs as a
-#     Linux program and reaches them as COM ports;
-#   - cross-builds the 32-bit DLLs and the demo, the stores' deliverables, and checks them without running
+#     update, the profile functions, Tessaly, the installer's modules and the window programs' flows under
+#     wine64, against the virtual PIN pad, which runs as a Linux program and reaches them as COM ports, and
+#     the window programs' windows on an X server without a screen (Xvfb);
+#   - cross-builds the 32-bit DLLs and programs, the stores' deliverables, and checks them without running
 #     them (scripts/verificar-dlls.sh);
+#   - runs ConfiguraRVEN.exe's argument mode and VerificaPortas.exe's /MSG= mode beside the Linux programs
+#     against the same stand-ins (tests/configurador/windows_e2e.sh, tests/testador/windows_e2e.sh);
 #   - runs InstaladorLoja.exe verb by verb beside the Linux InstaladorLoja against the same stand-ins,
 #     HTTPS through the Windows certificate store included (tests/instalador/windows_e2e.sh);
 #   - runs the store script of the README (docs/windows/loja.bat) by Wine's cmd with the 64-bit
 #     InstaladorLoja.exe against the stand-ins (scripts/instalacao-loja-windows.sh);
-#   - with TEF_DEMO_WINDOWS32=1, runs the 32-bit demo sale and the store script with the 32-bit installer
-#     once each under 32-bit Wine through user-mode emulation (scripts/demo-windows32.sh). Left out by default: the sale itself
+#   - with TEF_DEMO_WINDOWS32=1, runs the 32-bit demo sale, the store script with the 32-bit installer and
+#     the 32-bit VerificaPortas.exe /MSG= once each under 32-bit Wine through user-mode emulation
+#     (scripts/demo-windows32.sh). Left out by default: the sale itself
 #     runs in seconds, but making the 32-bit prefix under emulation is not reliable on these machines.
 # Wine runs in a private prefix per run, copied from a model made once (making one takes tens of seconds):
 # scripts/wine-comum.sh.
@@ -23,11 +27,12 @@ bash "$raiz/scripts/instalar-dependencias.sh" --windows
 echo "-- compilação: Windows 64 bits (testes), Windows 32 bits (bibliotecas da loja), PIN pad virtual (Linux)"
 bash "$raiz/scripts/compilar.sh" --windows64 --depuracao nenhuma
 # The 32-bit build makes what ships, and the demo programs only for the 32-bit demo sale.
-alvos32=(--alvo Pinvex --alvo Tessaly --alvo FonteTabelas --alvo InstaladorLoja)
-[ "${TEF_DEMO_WINDOWS32:-0}" = 1 ] && alvos32+=(--alvo DemoVenda --alvo DemoVendaTessaly)
+alvos32=(--alvo Pinvex --alvo Tessaly --alvo FonteTabelas --alvo InstaladorLoja --alvo ConfiguraRVEN
+  --alvo ConfiguraHSPKG --alvo VerificaPortas)
+[ "${TEF_DEMO_WINDOWS32:-0}" = 1 ] && alvos32+=(--alvo DemoVenda --alvo DemoVendaTessaly --alvo SaidaCompleta)
 bash "$raiz/scripts/compilar.sh" --windows --depuracao nenhuma "${alvos32[@]}"
 bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build" --alvo PinpadVirtual --alvo InstaladorLoja --alvo BackendSimulado \
-  --alvo DriverPdv
+  --alvo DriverPdv --alvo ConfiguraRVEN --alvo HostPagamento --alvo VerificaPortas
 
 echo "-- bibliotecas e programas de 32 bits"
 bash "$raiz/scripts/verificar-dlls.sh" "$raiz/build-win32/bin"
@@ -36,11 +41,16 @@ trabalho=$(mktemp -d /tmp/tef-windows.XXXXXX)
 trap 'wine_encerrar "$trabalho"' EXIT
 wine_preparar "$trabalho"
 wine_pinpad_controle "$trabalho"
+wine_tela "$trabalho"
 
 wine_servidor
-echo "-- testes sob o wine64"
+echo "-- testes sob o wine64 (as janelas na tela $DISPLAY)"
 ctest --test-dir "$raiz/build-win64" -L windows --output-on-failure -j "$(nproc)" --timeout 300
 
+echo "-- ConfiguraRVEN.exe de 64 bits por argumentos sob o wine64, caso a caso como o do Linux"
+bash "$raiz/tests/configurador/windows_e2e.sh"
+echo "-- VerificaPortas.exe /MSG= de 64 bits sob o wine64, como o do Linux"
+bash "$raiz/tests/testador/windows_e2e.sh"
 echo "-- InstaladorLoja.exe de 64 bits sob o wine64, caso a caso como o do Linux"
 bash "$raiz/tests/instalador/windows_e2e.sh"
 echo "-- instalação de uma loja pelo loja.bat, InstaladorLoja.exe de 64 bits sob o wine64"
@@ -51,4 +61,6 @@ if [ "${TEF_DEMO_WINDOWS32:-0}" = 1 ]; then
   bash "$raiz/scripts/demo-windows32.sh"
   echo "-- instalação de uma loja pelo loja.bat, InstaladorLoja.exe de 32 bits sob emulação"
   bash "$raiz/scripts/instalacao-loja-windows.sh" --32
+  echo "-- VerificaPortas.exe /MSG= de 32 bits sob emulação, como o do Linux"
+  bash "$raiz/tests/testador/windows_e2e.sh" --32
 fi

@@ -2,7 +2,8 @@
 # Checks the Windows libraries of a build folder as a store's 32-bit Windows will load them, without
 # running them: each one a PE for the i386 machine, exporting exactly the names (and ordinals, where the
 # module-definition file gives them) of its .def file, importing only DLLs that every Windows has or that
-# ship beside it. Programs (.exe) get the machine and import checks.
+# ship beside it. Programs (.exe) get the machine and import checks; those that ship, their subsystem too,
+# and they import Windows' own DLLs only (the tester loads the PIN pad libraries by name at run time).
 #   scripts/verificar-dlls.sh [pasta]    (default: build-win32/bin)
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,10 +19,13 @@ declare -A defs=(
 # The programs that ship, with the subsystem each one is linked for.
 declare -A programas=(
   [InstaladorLoja.exe]="Windows CUI"
+  [ConfiguraRVEN.exe]="Windows GUI"
+  [ConfiguraHSPKG.exe]="Windows GUI"
+  [VerificaPortas.exe]="Windows GUI"
 )
 # Libraries of Windows itself (names compared in lower case).
 sistema=" kernel32.dll user32.dll advapi32.dll ws2_32.dll msvcrt.dll ntdll.dll gdi32.dll shell32.dll ole32.dll
-          oleaut32.dll bcrypt.dll crypt32.dll rpcrt4.dll shlwapi.dll version.dll winmm.dll "
+          oleaut32.dll bcrypt.dll crypt32.dll rpcrt4.dll shlwapi.dll version.dll winmm.dll comctl32.dll "
 
 falhas=0
 falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
@@ -40,12 +44,16 @@ esperadas() {
   awk '/^EXPORTS/ { e = 1; next } e && NF { o = "-"; for (i = 2; i <= NF; i++) if ($i ~ /^@/) o = substr($i, 2); print $1, o }' "$1" | tr -d '\r' | sort
 }
 
+# verificar_pe ARQUIVO [so-sistema]: with so-sistema, a DLL beside it does not count.
 verificar_pe() {
-  local arquivo=$1 nome
+  local arquivo=$1 so_sistema=${2:-} nome
   nome=$(basename "$arquivo")
   "$objdump" -f "$arquivo" | grep -q 'architecture: i386' || falha "$nome: não é um PE i386"
   while read -r dll; do
-    if [[ "$sistema" != *" ${dll,,} "* && ! -e "$(dirname "$arquivo")/$dll" ]]; then
+    [[ "$sistema" == *" ${dll,,} "* ]] && continue
+    if [ -n "$so_sistema" ]; then
+      falha "$nome importa $dll, que não é do Windows"
+    elif [ ! -e "$(dirname "$arquivo")/$dll" ]; then
       falha "$nome importa $dll, que nem é do Windows nem vai ao lado"
     fi
   done < <("$objdump" -p "$arquivo" | sed -n 's/^\tDLL Name: //p')
@@ -70,13 +78,14 @@ for nome in "${!programas[@]}"; do
   [ -f "$pasta/$nome" ] || { falha "$nome não está em $pasta"; continue; }
   subsistema=$("$objdump" -p "$pasta/$nome" | sed -n 's/^Subsystem.*(\(.*\))$/\1/p')
   [ "$subsistema" = "${programas[$nome]}" ] || falha "$nome: subsistema $subsistema, não ${programas[$nome]}"
+  verificar_pe "$pasta/$nome" so-sistema
 done
 for programa in "$pasta"/*.exe; do
-  [ -e "$programa" ] && verificar_pe "$programa"
+  [ -e "$programa" ] && [ -z "${programas[$(basename "$programa")]:-}" ] && verificar_pe "$programa"
 done
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s) nas bibliotecas de $pasta" >&2
   exit 1
 fi
-echo "bibliotecas de $pasta: i386, exportações e ordinais como nos .def, só DLLs do Windows ou ao lado"
+echo "bibliotecas e programas de $pasta: i386, exportações e ordinais como nos .def, subsistemas, só DLLs do Windows (ou ao lado, das bibliotecas)"

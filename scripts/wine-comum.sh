@@ -6,6 +6,7 @@
 #   wine_preparar "$trabalho" [32]       # WINEPREFIX=$trabalho/prefixo, COM1..COM32 -> $trabalho/portas/COMn;
 #                                        # 32: a 32-bit prefix, for 32-bit Wine under emulation
 #   wine_pinpad_controle "$trabalho"     # PinpadVirtual --controle; exports PINPAD_VIRTUAL_CONTROLE
+#   wine_tela "$trabalho"                # an X server without a screen (Xvfb) for the windows; exports DISPLAY
 #   wine_servidor                        # one Wine server and Wine's own services for the whole run
 #   wine_encerrar "$trabalho"            # stops Wine and the PIN pad of the run, removes $trabalho
 # shellcheck shell=bash
@@ -19,6 +20,7 @@ export WINEDEBUG=-all
 # No .NET or HTML engine is needed; without these Wine would offer to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine_pid_pinpad=""
+wine_pid_tela=""
 
 wine_preparar() {
   local trabalho=$1 bits=${2:-64} modelo=$WINE_MODELO reg ini n
@@ -51,6 +53,19 @@ wine_preparar() {
     for n in $(seq 1 32); do printf '"COM%d"="%s/COM%d"\n' "$n" "$trabalho/portas" "$n"; done
   } >> "$WINEPREFIX/system.reg"
   for n in $(seq 1 32); do ln -sfn "$trabalho/portas/COM$n" "$WINEPREFIX/dosdevices/com$n"; done
+  # Windows that no window manager looks after: Wine draws their frames itself and does not wait, when
+  # one closes, for a manager that Xvfb does not have (two seconds for every window and message box).
+  printf '\n[Software\\\\Wine\\\\X11 Driver] %s\n"Managed"="N"\n' "$(date +%s)" >> "$WINEPREFIX/user.reg"
+}
+
+wine_tela() {
+  local trabalho=$1 tela
+  mkfifo "$trabalho/tela.saida"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$trabalho/tela.saida" >/dev/null 2>&1 &
+  wine_pid_tela=$!
+  read -r -t 30 tela < "$trabalho/tela.saida"
+  export DISPLAY=":$tela"
+  echo "-- Xvfb na tela $DISPLAY"
 }
 
 wine_pinpad_controle() {
@@ -75,6 +90,10 @@ wine_servidor() {
 wine_encerrar() {
   local trabalho=$1
   WINEPREFIX=$trabalho/prefixo "$WINESERVER" -k 2>/dev/null || true
+  if [ -n "$wine_pid_tela" ]; then
+    kill "$wine_pid_tela" 2>/dev/null || true
+    wait "$wine_pid_tela" 2>/dev/null || true
+  fi
   if [ -n "$wine_pid_pinpad" ]; then
     kill "$wine_pid_pinpad" 2>/dev/null || true
     wait "$wine_pid_pinpad" 2>/dev/null || true

@@ -1,11 +1,5 @@
 #include "HostPagamento.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +7,8 @@
 #include <algorithm>
 #include <mutex>
 #include <thread>
+
+#include "soquete.h"
 
 namespace host_pagamento {
 namespace {
@@ -44,25 +40,25 @@ struct HostPagamento::Estado {
   std::atomic<int> iConexoes{0};
   std::atomic<bool> bParar{false};
   int iPorta = 0;
-  int iEscuta = -1;  // written by the server thread only after Inicia
+  Soquete iEscuta = kSemSoquete;  // written by the server thread only after Inicia
   std::thread servidor;
 
   // Waits until the socket can be read, checking for Para every few milliseconds.
-  bool EsperaLeitura(int iSocket) {
+  bool EsperaLeitura(Soquete iSocket) {
     while (!bParar) {
       pollfd stEspera{iSocket, POLLIN, 0};
-      const int iPronto = poll(&stEspera, 1, kEsperaPollMs);
+      const int iPronto = Espera(&stEspera, kEsperaPollMs);
       if (iPronto > 0) return true;
-      if (iPronto < 0 && errno != EINTR) return false;
+      if (iPronto < 0 && !Interrompida()) return false;
     }
     return false;
   }
 
-  bool LeExato(int iSocket, std::size_t iTam, std::string& sSaida) {
+  bool LeExato(Soquete iSocket, std::size_t iTam, std::string& sSaida) {
     while (sSaida.size() < iTam) {
       if (!EsperaLeitura(iSocket)) return false;
       char acBuffer[4096];
-      const ssize_t iLido = recv(iSocket, acBuffer, std::min(sizeof acBuffer, iTam - sSaida.size()), 0);
+      const auto iLido = recv(iSocket, acBuffer, static_cast<int>(std::min(sizeof acBuffer, iTam - sSaida.size())), 0);
       if (iLido <= 0) return false;
       sSaida.append(acBuffer, static_cast<std::size_t>(iLido));
     }
@@ -74,15 +70,15 @@ struct HostPagamento::Estado {
     while (!bParar && std::chrono::steady_clock::now() < tFim) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 
-  void EnviaTudo(int iSocket, std::string_view sBytes) {
+  void EnviaTudo(Soquete iSocket, std::string_view sBytes) {
     while (!sBytes.empty()) {
-      const ssize_t iEnviado = send(iSocket, sBytes.data(), sBytes.size(), MSG_NOSIGNAL);
+      const auto iEnviado = send(iSocket, sBytes.data(), static_cast<int>(sBytes.size()), kSemSinal);
       if (iEnviado <= 0) return;
       sBytes.remove_prefix(static_cast<std::size_t>(iEnviado));
     }
   }
 
-  void Responde(int iSocket, const Cenario& cenario) {
+  void Responde(Soquete iSocket, const Cenario& cenario) {
     Dorme(cenario.tAtraso);
     std::size_t iInicio = 0;
     for (const std::size_t iCorte : cenario.vCortes) {
@@ -94,7 +90,7 @@ struct HostPagamento::Estado {
     EnviaTudo(iSocket, std::string_view(cenario.sResposta).substr(iInicio));
   }
 
-  void Atende(int iSocket) {
+  void Atende(Soquete iSocket) {
     for (;;) {
       std::string sQuadro;
       if (!LeExato(iSocket, 2, sQuadro)) return;
@@ -115,28 +111,29 @@ struct HostPagamento::Estado {
   void Serve(std::chrono::milliseconds tAtrasoEscuta) {
     Dorme(tAtrasoEscuta);
     if (bParar) return;
-    if (iEscuta < 0 && !Escuta()) return;
+    if (iEscuta == kSemSoquete && !Escuta()) return;
     while (!bParar) {
       if (!EsperaLeitura(iEscuta)) continue;
-      const int iSocket = accept(iEscuta, nullptr, nullptr);
-      if (iSocket < 0) continue;
+      const Soquete iSocket = accept(iEscuta, nullptr, nullptr);
+      if (iSocket == kSemSoquete) continue;
       ++iConexoes;
       Atende(iSocket);
-      close(iSocket);
+      FechaSoquete(iSocket);
     }
   }
 
   bool Escuta() {
-    const int iSocket = socket(AF_INET, SOCK_STREAM, 0);
-    if (iSocket < 0) return false;
+    IniciaRede();
+    const Soquete iSocket = socket(AF_INET, SOCK_STREAM, 0);
+    if (iSocket == kSemSoquete) return false;
     const int iSim = 1;
-    setsockopt(iSocket, SOL_SOCKET, SO_REUSEADDR, &iSim, sizeof iSim);
+    setsockopt(iSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&iSim), sizeof iSim);
     sockaddr_in stEndereco{};
     stEndereco.sin_family = AF_INET;
     stEndereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     stEndereco.sin_port = htons(static_cast<std::uint16_t>(iPorta));
     if (bind(iSocket, reinterpret_cast<sockaddr*>(&stEndereco), sizeof stEndereco) != 0 || listen(iSocket, 8) != 0) {
-      close(iSocket);
+      FechaSoquete(iSocket);
       return false;
     }
     socklen_t iTam = sizeof stEndereco;
@@ -160,8 +157,8 @@ bool HostPagamento::Inicia(std::string& sErro, int iPorta, std::chrono::millisec
     return false;
   }
   if (tAtrasoEscuta.count() > 0) {
-    close(estado.iEscuta);
-    estado.iEscuta = -1;
+    FechaSoquete(estado.iEscuta);
+    estado.iEscuta = kSemSoquete;
   }
   estado.bParar = false;
   estado.servidor = std::thread([&estado, tAtrasoEscuta] { estado.Serve(tAtrasoEscuta); });
@@ -172,8 +169,8 @@ void HostPagamento::Para() {
   Estado& estado = *m_pEstado;
   estado.bParar = true;
   if (estado.servidor.joinable()) estado.servidor.join();
-  if (estado.iEscuta >= 0) close(estado.iEscuta);
-  estado.iEscuta = -1;
+  if (estado.iEscuta != kSemSoquete) FechaSoquete(estado.iEscuta);
+  estado.iEscuta = kSemSoquete;
 }
 
 int HostPagamento::Porta() const { return m_pEstado->iPorta; }

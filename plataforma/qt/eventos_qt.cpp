@@ -66,7 +66,7 @@ class ConexaoQt final : public ConexaoTcp {
     m_socket.connectToHost(QString::fromLatin1(sHost.c_str()), iPorta);
   }
   void Escreve(std::string_view sDados) override {
-    if (!sDados.empty()) m_socket.write(sDados.data(), static_cast<qint64>(sDados.size()));
+    if (!sDados.empty() && Conectada()) m_socket.write(sDados.data(), static_cast<qint64>(sDados.size()));
   }
   void Aborta() override { m_socket.abort(); }
   bool Conectada() const override { return m_socket.state() == QAbstractSocket::ConnectedState; }

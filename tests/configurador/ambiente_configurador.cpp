@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "Comum/Cseguranca.h"
+#include "plataforma/ambiente.h"
+#include "plataforma/arquivo.h"
+#include "plataforma/diretorio_windows.h"
+#include "plataforma/relogio.h"
 
 namespace teste_configurador {
 namespace {
@@ -32,24 +36,43 @@ std::string Decifra(const std::string& sHexa) {
 }  // namespace
 
 PastaTeste::PastaTeste() {
-  std::string sModelo = (std::filesystem::temp_directory_path() / "configurador-XXXXXX").string();
-  m_sRaiz = mkdtemp(sModelo.data());
+  static int iContador = 0;
+  m_sRaiz = std::filesystem::temp_directory_path() /
+            ("configurador-" + std::to_string(plataforma::IdProcesso()) + "-" + std::to_string(++iContador));
+  std::filesystem::remove_all(m_sRaiz);
   std::filesystem::create_directories(Programa());
-  std::filesystem::create_directories(Windows());
+#if defined(_WIN32)
+  // The system's own Windows directory, in the private prefix the tests run in: the configurator's files
+  // are removed before and after each test.
+  m_sWindows = plataforma::CaminhoDoSistema(plataforma::DiretorioWindows());
+  ApagaArquivosDoConfigurador();
+#else
+  m_sWindows = m_sRaiz / "windows";
+  std::filesystem::create_directories(m_sWindows);
   if (const char* pcWindir = std::getenv("WINDIR")) {
     m_bTinhaWindir = true;
     m_sWindirAnterior = pcWindir;
   }
-  setenv("WINDIR", Windows().c_str(), 1);
+  plataforma::DefinirVariavelAmbiente("WINDIR", m_sWindows.string());
+#endif
 }
 
 PastaTeste::~PastaTeste() {
+#if defined(_WIN32)
+  ApagaArquivosDoConfigurador();
+#else
   if (m_bTinhaWindir)
-    setenv("WINDIR", m_sWindirAnterior.c_str(), 1);
+    plataforma::DefinirVariavelAmbiente("WINDIR", m_sWindirAnterior);
   else
-    unsetenv("WINDIR");
+    plataforma::ApagarVariavelAmbiente("WINDIR");
+#endif
   std::error_code erro;
   std::filesystem::remove_all(m_sRaiz, erro);
+}
+
+void PastaTeste::ApagaArquivosDoConfigurador() const {
+  std::error_code erro;
+  for (const char* pcNome : {"RVEN.INI", "RVENH.INI"}) std::filesystem::remove(m_sWindows / pcNome, erro);
 }
 
 std::string LeArquivo(const std::filesystem::path& sCaminho) {

@@ -7,8 +7,9 @@
 
 namespace teste_configurador {
 
-// A fresh folder per test: "bin" stands for the program's folder, "windows" for the Windows directory
-// (WINDIR points at it while the object lives).
+// A fresh folder per test: "bin" stands for the program's folder. The Windows directory is a folder
+// "windows" beside it, which WINDIR names while the object lives; on Windows, where the Windows directory
+// cannot be moved, the system's own, from which the configurator's files are removed before and after.
 class PastaTeste {
  public:
   PastaTeste();
@@ -18,10 +19,13 @@ class PastaTeste {
 
   const std::filesystem::path& Raiz() const { return m_sRaiz; }
   std::filesystem::path Programa() const { return m_sRaiz / "bin"; }
-  std::filesystem::path Windows() const { return m_sRaiz / "windows"; }
+  const std::filesystem::path& Windows() const { return m_sWindows; }
 
  private:
+  void ApagaArquivosDoConfigurador() const;
+
   std::filesystem::path m_sRaiz;
+  std::filesystem::path m_sWindows;
   std::string m_sWindirAnterior;
   bool m_bTinhaWindir = false;
 };

@@ -9,6 +9,7 @@
 
 #include "HostPagamento.h"
 #include "ambiente_configurador.h"
+#include "plataforma/ambiente.h"
 #include "configurador/CConfiguraClient.h"
 
 namespace {
@@ -314,7 +315,8 @@ TEST_F(ClienteConfiguracao, ArquivoLocalAoLadoDoPrograma) {
   EXPECT_NE(LeArquivo(pasta.Programa() / "RVENLOCAL.INI").find("[RVENH]\r\nConfigOK=0\r\n"), std::string::npos);
   EXPECT_NE(ComValoresDecifrados(LeArquivo(pasta.Programa() / "RVENH.INI")).find("Numero PDV={0012}"),
             std::string::npos);
-  EXPECT_TRUE(std::filesystem::is_empty(pasta.Windows()));
+  for (const char* pcArquivo : {"RVEN.INI", "RVENH.INI", "RVENLOCAL.INI"})
+    EXPECT_FALSE(std::filesystem::exists(pasta.Windows() / pcArquivo)) << pcArquivo;
 }
 
 TEST_F(ClienteConfiguracao, ConfiguracaoGuardadaVoltaAoCarregar) {
@@ -383,13 +385,13 @@ namespace {
 class ConfiguracoesDaLoja : public ClienteConfiguracao {
  protected:
   void TearDown() override {
-    unsetenv("CONFIGURA_RVEN_CHAVE");
-    unsetenv("CONFIGURA_RVEN_FRAGMENTO_ANTIGOS");
+    plataforma::ApagarVariavelAmbiente("CONFIGURA_RVEN_CHAVE");
+    plataforma::ApagarVariavelAmbiente("CONFIGURA_RVEN_FRAGMENTO_ANTIGOS");
   }
 };
 
 TEST_F(ConfiguracoesDaLoja, ChaveDaVariavelCifraEDecifra) {
-  setenv("CONFIGURA_RVEN_CHAVE", "ABCDEFGHIJKLMNOP", 1);
+  plataforma::DefinirVariavelAmbiente("CONFIGURA_RVEN_CHAVE", "ABCDEFGHIJKLMNOP");
   CriaCliente();
   ASSERT_EQ(pCliente->TrataResposta(1, CorpoResposta(kRespostaNormal), true, kModoNormal), 0);
   // Read with the built-in key the value comes out as other bytes.
@@ -401,14 +403,14 @@ TEST_F(ConfiguracoesDaLoja, ChaveDaVariavelCifraEDecifra) {
 }
 
 TEST_F(ConfiguracoesDaLoja, ChaveDeTamanhoErradoEIgnorada) {
-  setenv("CONFIGURA_RVEN_CHAVE", "curta", 1);
+  plataforma::DefinirVariavelAmbiente("CONFIGURA_RVEN_CHAVE", "curta");
   CriaCliente();
   ASSERT_EQ(pCliente->TrataResposta(1, CorpoResposta(kRespostaNormal), true, kModoNormal), 0);
   EXPECT_NE(H().find("Numero PDV={0012}"), std::string::npos) << H();
 }
 
 TEST_F(ConfiguracoesDaLoja, FragmentoDaVariavelMarcaOsServidoresAntigos) {
-  setenv("CONFIGURA_RVEN_FRAGMENTO_ANTIGOS", "A.LOJA", 1);
+  plataforma::DefinirVariavelAmbiente("CONFIGURA_RVEN_FRAGMENTO_ANTIGOS", "A.LOJA");
   teste_configurador::GravaArquivo(pasta.Windows() / "RVEN.INI", kRvenAntigo);
   ASSERT_EQ(pCliente->TrataResposta(1, CorpoResposta(kRespostaNormal), true, kModoAtualizacao), 0);
   // A is old now (names compare without regard to case): B and C are kept, in their order.

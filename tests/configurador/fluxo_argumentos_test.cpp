@@ -10,6 +10,7 @@
 
 #include "HostPagamento.h"
 #include "ambiente_configurador.h"
+#include "plataforma/ambiente.h"
 #include "execucao_fluxo.h"
 
 namespace {
@@ -159,9 +160,9 @@ TEST_F(FluxoArgumentos, HostQueComecaAEscutarTardeEAlcancadoNaNovaTentativa) {
 class FluxoPorta6810 : public FluxoArgumentos {
  protected:
   void SetUp() override {
-    setenv("CONFIGURA_RVEN_HOST_ATUALIZACAO", "127.0.0.1", 1);
+    plataforma::DefinirVariavelAmbiente("CONFIGURA_RVEN_HOST_ATUALIZACAO", "127.0.0.1");
   }
-  void TearDown() override { unsetenv("CONFIGURA_RVEN_HOST_ATUALIZACAO"); }
+  void TearDown() override { plataforma::ApagarVariavelAmbiente("CONFIGURA_RVEN_HOST_ATUALIZACAO"); }
 
   // A configuration stored by an earlier run, with the host address of this machine.
   void GuardaConfiguracao() {

@@ -8,6 +8,7 @@
 
 #include "seletor/gravacao_perfil.h"
 #include "seletor/selecao_pacotes.h"
+#include "tests/plataforma/perfil_wine.h"
 #include "tests/seletor/auxiliar_seletor.h"
 
 namespace {
@@ -120,6 +121,7 @@ TEST_F(ArquivoGerado, TwiceGivesTheSameFile) {
 // An existing file keeps its other sections, comments and spelling: the nine sections change in place
 // where they are, and the missing ones go at the end.
 TEST_F(ArquivoGerado, AnExistingFileKeepsItsOtherContent) {
+  if (testeperfil::SobWine()) GTEST_SKIP() << "Wine differs from Windows here: " << testeperfil::kWineReescreve;
   m_pasta.Escrever(
       "; pacotes da loja 12\r\n"
       "[GERAL]\r\nversao=3\r\n"

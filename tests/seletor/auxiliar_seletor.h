@@ -2,8 +2,6 @@
 // that only remember what they were asked to show.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plataforma/relogio.h"
 #include "seletor/mensagens.h"
 #include "seletor/selecao_pacotes.h"
 
@@ -29,7 +28,7 @@ class PastaPrograma {
     std::string sNome = std::string(pstTeste->test_suite_name()) + "-" + pstTeste->name();
     for (char& c : sNome)
       if (c == '/') c = '_';
-    m_caminho = fs::temp_directory_path() / ("seletor-" + std::to_string(getpid()) + "-" + sNome);
+    m_caminho = fs::temp_directory_path() / ("seletor-" + std::to_string(plataforma::IdProcesso()) + "-" + sNome);
     fs::remove_all(m_caminho);
     fs::create_directories(m_caminho);
   }

@@ -102,7 +102,7 @@ TEST_F(Selecao, WritingTheFileChangesNoState) {
 }
 
 TEST_F(Selecao, TheFileIsBesideTheProgram) {
-  EXPECT_EQ(m_fluxo.CaminhoArquivo(), m_pasta.Caminho() + "/hspkg.ini");
+  EXPECT_EQ(m_fluxo.CaminhoArquivo(), m_pasta.Arquivo());
 }
 
 }  // namespace
