@@ -6,7 +6,7 @@
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build="$raiz/build"
-saida="$raiz/configurador/captura-janela.png"
+saida="$raiz/docs/configura-rven.png"
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build="$2"; shift 2 ;;

@@ -2,7 +2,8 @@
 # The release artefacts, in pacotes/:
 #   - tef-loja_<versão>_amd64.deb: the Linux deliverables and tools (cpack, from a build without tests),
 #     installed in /opt/tef-loja (programs and libraries in bin/, the host headers in include/);
-#   - tef-loja-windows32-<versão>.zip: Pinvex.dll, Tessaly.dll and InstaladorLoja.exe for the stores' 32-bit Windows, checked
+#   - tef-loja-windows32-<versão>.zip: Pinvex.dll, Tessaly.dll, InstaladorLoja.exe and the three window programs
+#     (ConfiguraRVEN.exe, ConfiguraHSPKG.exe, VerificaPortas.exe) for the stores' 32-bit Windows, checked
 #     by scripts/verificar-dlls.sh, with the headers a point-of-sale client compiles against, the .def
 #     files and LEIAME.txt (docs/windows/).
 set -euo pipefail
@@ -19,7 +20,9 @@ bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-pacote" --sem-testes
 rm -rf "$saida/_CPack_Packages"
 
 echo "== zip das DLLs (Windows 32 bits) =="
-bash "$raiz/scripts/compilar.sh" --windows --alvo Pinvex --alvo Tessaly --alvo FonteTabelas --alvo InstaladorLoja
+programas=(InstaladorLoja.exe ConfiguraRVEN.exe ConfiguraHSPKG.exe VerificaPortas.exe)
+bash "$raiz/scripts/compilar.sh" --windows --alvo Pinvex --alvo Tessaly --alvo FonteTabelas --alvo InstaladorLoja \
+  --alvo ConfiguraRVEN --alvo ConfiguraHSPKG --alvo VerificaPortas
 bash "$raiz/scripts/verificar-dlls.sh" "$raiz/build-win32/bin"
 versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$raiz/build-win32/CMakeCache.txt")
 montagem=$(mktemp -d)
@@ -27,9 +30,10 @@ trap 'rm -rf "$montagem"' EXIT
 pasta=$montagem/tef-loja-windows32-$versao
 mkdir -p "$pasta/include/DLL/Tessaly" "$pasta/include/DLL/Pinvex" "$pasta/include/Comum" "$pasta/include/plataforma" \
   "$pasta/def"
-cp "$raiz/build-win32/bin/Pinvex.dll" "$raiz/build-win32/bin/Tessaly.dll" "$raiz/build-win32/bin/InstaladorLoja.exe" "$pasta/"
+cp "$raiz/build-win32/bin/Pinvex.dll" "$raiz/build-win32/bin/Tessaly.dll" "$pasta/"
+for programa in "${programas[@]}"; do cp "$raiz/build-win32/bin/$programa" "$pasta/"; done
 # The build keeps its debugging information; the stores get the code alone.
-i686-w64-mingw32-strip --strip-debug "$pasta/Pinvex.dll" "$pasta/Tessaly.dll" "$pasta/InstaladorLoja.exe"
+(cd "$pasta" && i686-w64-mingw32-strip --strip-debug Pinvex.dll Tessaly.dll "${programas[@]}")
 cp "$raiz"/DLL/Tessaly/{Tessaly.h,VTessaly.h,RegistrosTessaly.h,VGravadorPinpad.h,FuncoesPinvex.h} "$pasta/include/DLL/Tessaly/"
 cp "$raiz/DLL/Pinvex/Pinvex.h" "$pasta/include/DLL/Pinvex/"
 cp "$raiz/Comum/VPrintDeb.h" "$pasta/include/Comum/"

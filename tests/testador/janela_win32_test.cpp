@@ -134,6 +134,7 @@ TEST_F(Janela, TestarMostraUmaLinhaPorPorta) {
 TEST_F(Janela, ProcurarAchaOPinpadEDizOndeEQualE) {
   pinpadvirtual::PinpadVirtual pinpad(NaPorta("COM4"));
   DefinirFabricante(pinpad, "GERTEC");
+  m_janela.show();
   Clica(C(jt::btnTestar));
   m_resposta.fnAntesDeResponder = [this](HWND) { Captura(m_hForm, "testador-windows"); };
   Clica(C(jt::btnProcurarPinPad));
