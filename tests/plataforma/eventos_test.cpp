@@ -180,7 +180,7 @@ TEST_F(Conexao, HostQueDerrubaAConexaoEUmaDesconexao) {
   host_pagamento::Cenario cenario;
   cenario.bDerrubaConexao = true;
   IniciaHost(cenario);
-  pConexao->Conecta("localhost", static_cast<std::uint16_t>(host.Porta()));
+  pConexao->Conecta("127.0.0.1", static_cast<std::uint16_t>(host.Porta()));
   ASSERT_TRUE(execucao.Ate([&] { return Teve("conectou"); }));
   pConexao->Escreve(kQuadro);
   ASSERT_TRUE(execucao.Ate([&] { return Teve("desconectou"); }));
