@@ -8,12 +8,12 @@ set -euo pipefail
 # With --windows, the packages of the Windows stage (scripts/testes-windows.sh): the MinGW-w64 cross
 # compilers with POSIX threads, libgcrypt for them, GoogleTest's sources, 64-bit Wine with GnuTLS (its TLS,
 # under the installer's HTTPS), dpkg-dev (to unpack the sources of libcurl and uriparser, which
-# scripts/bibliotecas-windows.sh builds for Windows), openssl (the installer's test certificates) and Xvfb (an
-# X server without a screen, for the window programs' windows under Wine). An i386 package
+# scripts/bibliotecas-windows.sh builds for Windows), openssl (the installer's test certificates), Xvfb (an
+# X server without a screen, for the window programs' windows under Wine) and NSIS (the Windows setup). An i386 package
 # (name:i386) adds the i386 architecture first.
 pacotes_windows=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libgcrypt-mingw-w64-dev googletest wine64 libgnutls30
-  dpkg-dev openssl xvfb
+  dpkg-dev openssl xvfb nsis
 )
 
 pacotes=("$@")

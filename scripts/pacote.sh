@@ -5,7 +5,9 @@
 #   - tef-loja-windows32-<versão>.zip: Pinvex.dll, Tessaly.dll, InstaladorLoja.exe and the three window programs
 #     (ConfiguraRVEN.exe, ConfiguraHSPKG.exe, VerificaPortas.exe) for the stores' 32-bit Windows, checked
 #     by scripts/verificar-dlls.sh, with the headers a point-of-sale client compiles against, the .def
-#     files and LEIAME.txt (docs/windows/).
+#     files and LEIAME.txt (docs/windows/);
+#   - tef-loja-setup-<versão>.exe: the Windows setup of the store kit (setup/tef-loja.nsi, NSIS), 32-bit,
+#     checked by scripts/verificar-dlls.sh with everything in it.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 saida=$raiz/pacotes
@@ -45,6 +47,11 @@ cp "$raiz/docs/windows/loja.bat" "$pasta/"
 zip_final=$saida/tef-loja-windows32-$versao.zip
 rm -f "$zip_final"
 (cd "$montagem" && zip -qr -X "$zip_final" "$(basename "$pasta")")
+
+echo "== setup do Windows (32 bits) =="
+setup_final=$saida/tef-loja-setup-$versao.exe
+bash "$raiz/scripts/setup-windows.sh" --32 "$setup_final"
+bash "$raiz/scripts/verificar-dlls.sh" "$raiz/build-win32/bin" "$setup_final"
 
 echo
 ls -l "$saida"

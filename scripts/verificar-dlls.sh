@@ -4,10 +4,14 @@
 # module-definition file gives them) of its .def file, importing only DLLs that every Windows has or that
 # ship beside it. Programs (.exe) get the machine and import checks; those that ship, their subsystem too,
 # and they import Windows' own DLLs only (the tester loads the PIN pad libraries by name at run time).
-#   scripts/verificar-dlls.sh [pasta]    (default: build-win32/bin)
+#   scripts/verificar-dlls.sh [pasta [setup.exe]]    (default: build-win32/bin)
+# With a setup: it too is an i386 program of the GUI subsystem importing only Windows' own DLLs. Every
+# file that ships, the setup too, carries the project's version (of the build folder's CMake cache) in its
+# version resource.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 pasta=${1:-$raiz/build-win32/bin}
+setup=${2:-}
 objdump=i686-w64-mingw32-objdump
 
 # The DLLs and the module-definition file each one follows.
@@ -26,9 +30,21 @@ declare -A programas=(
 # Libraries of Windows itself (names compared in lower case).
 sistema=" kernel32.dll user32.dll advapi32.dll ws2_32.dll msvcrt.dll ntdll.dll gdi32.dll shell32.dll ole32.dll
           oleaut32.dll bcrypt.dll crypt32.dll rpcrt4.dll shlwapi.dll version.dll winmm.dll comctl32.dll "
+# One blank between names, the line break included, for the matches below.
+# shellcheck disable=SC2086  # split on purpose
+sistema=" $(echo $sistema) "
 
 falhas=0
 falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
+versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$pasta/../CMakeCache.txt" 2>/dev/null || true)
+
+# The "ProductVersion" text of the file's version resource (UTF-16 in the file).
+verificar_versao() {
+  local arquivo=$1 achada
+  [ -n "$versao" ] || return 0
+  achada=$(strings -el -n 2 "$arquivo" | grep -A1 -x ProductVersion | sed -n 2p)
+  [ "$achada" = "$versao" ] || falha "$(basename "$arquivo"): versão \"$achada\" no recurso de versão, não $versao"
+}
 
 # "nome ordinal" per export of the DLL, sorted.
 exportacoes() {
@@ -63,6 +79,7 @@ for nome in "${!defs[@]}"; do
   arquivo=$pasta/$nome
   [ -f "$arquivo" ] || { falha "$nome não está em $pasta"; continue; }
   verificar_pe "$arquivo"
+  verificar_versao "$arquivo"
   reais=$(exportacoes "$arquivo")
   # Names: exactly those of the .def. Ordinals: the .def's, where it gives one.
   if [ "$(cut -d' ' -f1 <<<"$reais")" != "$(esperadas "${defs[$nome]}" | cut -d' ' -f1)" ]; then
@@ -79,13 +96,20 @@ for nome in "${!programas[@]}"; do
   subsistema=$("$objdump" -p "$pasta/$nome" | sed -n 's/^Subsystem.*(\(.*\))$/\1/p')
   [ "$subsistema" = "${programas[$nome]}" ] || falha "$nome: subsistema $subsistema, não ${programas[$nome]}"
   verificar_pe "$pasta/$nome" so-sistema
+  verificar_versao "$pasta/$nome"
 done
 for programa in "$pasta"/*.exe; do
   [ -e "$programa" ] && [ -z "${programas[$(basename "$programa")]:-}" ] && verificar_pe "$programa"
 done
+if [ -n "$setup" ]; then
+  subsistema=$("$objdump" -p "$setup" | sed -n 's/^Subsystem.*(\(.*\))$/\1/p')
+  [ "$subsistema" = "Windows GUI" ] || falha "$(basename "$setup"): subsistema $subsistema, não Windows GUI"
+  verificar_pe "$setup" so-sistema
+  verificar_versao "$setup"
+fi
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s) nas bibliotecas de $pasta" >&2
   exit 1
 fi
-echo "bibliotecas e programas de $pasta: i386, exportações e ordinais como nos .def, subsistemas, só DLLs do Windows (ou ao lado, das bibliotecas)"
+echo "bibliotecas e programas de $pasta${setup:+ e o setup}: i386, exportações e ordinais como nos .def, subsistemas, só DLLs do Windows (ou ao lado, das bibliotecas), versão ${versao:-?}"
