@@ -21,10 +21,15 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine_pid_pinpad=""
 wine_pid_tela=""
+wine_programa=$WINE64  # the wine of the prefix's architecture, set by wine_preparar
 
 wine_preparar() {
   local trabalho=$1 bits=${2:-64} modelo=$WINE_MODELO reg ini n
-  [ "$bits" = 32 ] && modelo=$WINE_MODELO-32
+  wine_programa=$WINE64
+  if [ "$bits" = 32 ]; then
+    modelo=$WINE_MODELO-32
+    wine_programa=$WINE32
+  fi
   if [ ! -f "$modelo/system.reg" ]; then
     echo "-- prefixo modelo do Wine de $bits bits em $modelo (só desta vez)"
     rm -rf "$modelo"
@@ -84,7 +89,7 @@ wine_servidor() {
   # The first Wine program starts Wine's own services (services.exe, plugplay, winedevice...), which live
   # as long as the server and keep the standard output they were born with. Started here, that is
   # /dev/null, not the pipe of a test whose end ctest waits for.
-  "$WINE64" cmd.exe /c exit >/dev/null 2>&1 || true
+  "$wine_programa" cmd.exe /c exit >/dev/null 2>&1 || true
 }
 
 wine_encerrar() {
