@@ -14,8 +14,9 @@
 #     InstaladorLoja.exe against the stand-ins (scripts/instalacao-loja-windows.sh);
 #   - installs, reinstalls and uninstalls the setup (its 64-bit build) silently in a fresh prefix
 #     (tests/setup/windows_setup.sh);
-#   - with TEF_DEMO_WINDOWS32=1, runs the 32-bit demo sale, the store script with the 32-bit installer and
-#     the 32-bit VerificaPortas.exe /MSG= once each under 32-bit Wine through user-mode emulation
+#   - with TEF_DEMO_WINDOWS32=1, runs the 32-bit demo sale, the store script with the 32-bit installer,
+#     the 32-bit VerificaPortas.exe /MSG= and the stores' 32-bit setup once each under 32-bit Wine through
+#     user-mode emulation
 #     (scripts/demo-windows32.sh). Left out by default: the sale itself
 #     runs in seconds, but making the 32-bit prefix under emulation is not reliable on these machines.
 # Wine runs in a private prefix per run, copied from a model made once (making one takes tens of seconds):
@@ -67,4 +68,6 @@ if [ "${TEF_DEMO_WINDOWS32:-0}" = 1 ]; then
   bash "$raiz/scripts/instalacao-loja-windows.sh" --32
   echo "-- VerificaPortas.exe /MSG= de 32 bits sob emulação, como o do Linux"
   bash "$raiz/tests/testador/windows_e2e.sh" --32
+  echo "-- o setup de 32 bits das lojas instalado e desinstalado sob emulação"
+  bash "$raiz/tests/setup/windows_setup.sh" --32
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows setup (setup/tef-loja.nsi) as a store's installation script runs it, under wine64 in a
 # fresh prefix: the 64-bit build of the same setup, with the 64-bit programs (the stores' 32-bit one is
-# the same script; 32-bit Wine only runs here under emulation).
+# the same script; 32-bit Wine only runs here under emulation: --32 installs that one there).
 #   1. a silent install puts every file, the example Pinvex.ini, the Start-menu group and the uninstall
 #      key in place; the installed VerificaPortas.exe /MSG= finds the virtual PIN pad; the installed
 #      InstaladorLoja.exe validacoesini ends as the Linux InstaladorLoja does;
@@ -9,10 +9,16 @@
 #      wrote beside themselves is the store's and stays);
 #   3. installed again, with the store's own Pinvex.ini and PinvexLocal.ini, a second install keeps them,
 #      and so does the uninstall.
-#   tests/setup/windows_setup.sh     (after scripts/compilar.sh --windows64 and the Linux build)
+#   tests/setup/windows_setup.sh [--32]   (after scripts/compilar.sh --windows64, or --windows for --32,
+#                                          and the Linux build)
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 source "$raiz/scripts/wine-comum.sh"
+bits=64
+if [ "${1:-}" = --32 ]; then
+  bits=32
+  source "$raiz/scripts/wine-emulacao32.sh"
+fi
 linux=$raiz/build/bin
 for programa in "$linux/PinpadVirtual" "$linux/InstaladorLoja"; do
   [ -e "$programa" ] || { echo "falta $programa" >&2; exit 1; }
@@ -21,9 +27,10 @@ done
 trabalho=$(mktemp -d /tmp/tef-setup-windows.XXXXXX)
 pid_pinpad=""
 trap '[ -n "$pid_pinpad" ] && kill "$pid_pinpad" 2>/dev/null; wine_encerrar "$trabalho"' EXIT
-bash "$raiz/scripts/setup-windows.sh" --64 "$trabalho/tef-loja-setup.exe" >/dev/null
-wine_preparar "$trabalho" >/dev/null
+bash "$raiz/scripts/setup-windows.sh" "--$bits" "$trabalho/tef-loja-setup.exe" >/dev/null
+wine_preparar "$trabalho" "$bits" >/dev/null
 wine_servidor
+wine=$wine_programa
 c=$WINEPREFIX/drive_c
 destino="$c/Program Files/TEF da loja"
 grupo="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/TEF da loja"
@@ -37,13 +44,13 @@ chave_desinstalar='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\TefL
 
 falhas=0
 falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
-chave_existe() { "$WINE64" reg query "$1" >/dev/null 2>&1; }
+chave_existe() { "$wine" reg query "$1" >/dev/null 2>&1; }
 instala() {
-  "$WINE64" "$trabalho/tef-loja-setup.exe" /S 2>/dev/null || falha "o setup silencioso terminou com $?"
+  "$wine" "$trabalho/tef-loja-setup.exe" /S 2>/dev/null || falha "o setup silencioso terminou com $?"
 }
 desinstala() {
   # The uninstaller copies itself away and runs from there: its end is the end of Desinstalar.exe.
-  "$WINE64" "C:\\Program Files\\TEF da loja\\Desinstalar.exe" /S 2>/dev/null || falha "o desinstalador terminou com $?"
+  "$wine" "C:\\Program Files\\TEF da loja\\Desinstalar.exe" /S 2>/dev/null || falha "o desinstalador terminou com $?"
   local i
   for i in $(seq 300); do [ -e "$destino/Desinstalar.exe" ] || break; sleep 0.1; done
   sleep 0.5
@@ -64,10 +71,10 @@ for arquivo in "${arquivos[@]}"; do [ -f "$destino/$arquivo" ] || falha "não in
 for atalho in "${atalhos[@]}"; do [ -f "$grupo/$atalho" ] || falha "não criou o atalho $atalho"; done
 cmp -s "$windir/Pinvex.ini" "$raiz/setup/Pinvex.ini" || falha "o Pinvex.ini de exemplo não está na pasta do Windows"
 [ ! -e "$destino/PinvexLocal.ini" ] || falha "pôs um PinvexLocal.ini, que esconderia o Pinvex.ini"
-versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$raiz/build-win64/CMakeCache.txt")
-"$WINE64" reg query "$chave_desinstalar" /v DisplayVersion 2>/dev/null | tr -d '\r' | grep -q "REG_SZ *$versao$" ||
+versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$raiz/build-win$bits/CMakeCache.txt")
+"$wine" reg query "$chave_desinstalar" /v DisplayVersion 2>/dev/null | tr -d '\r' | grep -q "REG_SZ *$versao$" ||
   falha "a chave de desinstalação não dá a versão $versao"
-"$WINE64" reg query "$chave_desinstalar" /v UninstallString 2>/dev/null | grep -q 'Desinstalar.exe' ||
+"$wine" reg query "$chave_desinstalar" /v UninstallString 2>/dev/null | grep -q 'Desinstalar.exe' ||
   falha "a chave de desinstalação não aponta o desinstalador"
 
 echo "-- o VerificaPortas.exe instalado acha o PIN pad virtual"
@@ -78,7 +85,7 @@ printf 'resposta GIN 000 %s  PPV-100          C 1.0.0              1.08PPV 1.0.0
 pid_pinpad=$!
 for _ in $(seq 100); do [ -L "$trabalho/portas/COM5" ] && break; sleep 0.05; done
 saida=0
-"$WINE64" "C:\\Program Files\\TEF da loja\\VerificaPortas.exe" "/MSG=TESTE" >/dev/null 2>&1 || saida=$?
+"$wine" "C:\\Program Files\\TEF da loja\\VerificaPortas.exe" "/MSG=TESTE" >/dev/null 2>&1 || saida=$?
 [ "$saida" = $((5 + 32 * 2)) ] || falha "VerificaPortas.exe /MSG= terminou com $saida, não $((5 + 32 * 2))"
 grep -q "^PORTA=5" "$destino/verificaportas.dat" 2>/dev/null || falha "sem verificaportas.dat da COM5"
 kill "$pid_pinpad"; wait "$pid_pinpad" 2>/dev/null || true; pid_pinpad=""
@@ -94,7 +101,7 @@ saida_linux=0
 texto_linux=$(ALLUSERSPROFILE=$trabalho/todos "$trabalho/instalador/InstaladorLoja" validacoesini 12345678000199 2>&1) ||
   saida_linux=$?
 saida_windows=0
-texto_windows=$("$WINE64" "C:\\Program Files\\TEF da loja\\InstaladorLoja.exe" validacoesini 12345678000199 2>&1 |
+texto_windows=$("$wine" "C:\\Program Files\\TEF da loja\\InstaladorLoja.exe" validacoesini 12345678000199 2>&1 |
   tr -d '\r'; exit "${PIPESTATUS[0]}") || saida_windows=$?
 [ "$saida_windows" = "$saida_linux" ] || falha "validacoesini: $saida_windows no Windows, $saida_linux no Linux"
 [ "$texto_windows" = "$texto_linux" ] || falha "validacoesini: textos diferentes: [$texto_windows] [$texto_linux]"
@@ -127,4 +134,4 @@ if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s) no setup do Windows" >&2
   exit 1
 fi
-echo "setup do Windows: instala, acha o PIN pad, desinstala sem deixar nada seu e guarda os ini da loja"
+echo "setup do Windows ($bits bits): instala, acha o PIN pad, desinstala sem deixar nada seu e guarda os ini da loja"
