@@ -6,6 +6,4 @@
 inline constexpr const char* kFuncaoExecutaJanela = "ExecutaJanelaConfigurador";
 
 // Runs the window until it closes; the value is the program's exit code.
-using FnExecutaJanela = int (*)(int argc, char** argv);
-
 TEF_EXPORTA int ExecutaJanelaConfigurador(int argc, char** argv);

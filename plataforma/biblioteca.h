@@ -66,6 +66,12 @@ class ModuloRetido {
 // always false, as the exit runs the destructors while the threads still run.
 bool ProcessoEncerrando();
 
+// Loads sBiblioteca and runs its entry "int pcFuncao(int argc, char** argv)": the part of a program that
+// lives in a library of its own. The entry's value; 1, with the reason on the standard error under the
+// program's name, when the library or the entry is missing.
+int ExecutarEntradaDaBiblioteca(std::string_view sPrograma, std::string_view sBiblioteca, const char* pcFuncao,
+                                int argc, char** argv);
+
 // Full path of the program or shared library that holds the given address (the module of the caller
 // when given the address of one of its own functions), or empty when it cannot be told.
 std::string CaminhoDoModulo(const void* pEndereco);

@@ -7,6 +7,4 @@ inline constexpr const char* kBibliotecaJanela = "VerificaPortasJanela.dll";
 inline constexpr const char* kFuncaoExecutaJanela = "ExecutaJanelaVerificaPortas";
 
 // Runs the window until it closes; the value is the program's exit code.
-using FnExecutaJanela = int (*)(int argc, char** argv);
-
 TEF_EXPORTA int ExecutaJanelaVerificaPortas(int argc, char** argv);
