@@ -50,10 +50,11 @@ wine_servidor
 echo "-- testes sob o wine64 (as janelas na tela $DISPLAY)"
 ctest --test-dir "$raiz/build-win64" -L windows --output-on-failure -j "$(nproc)" --timeout 300
 
-echo "-- ConfiguraRVEN.exe de 64 bits por argumentos sob o wine64, caso a caso como o do Linux"
-bash "$raiz/tests/configurador/windows_e2e.sh"
-echo "-- VerificaPortas.exe /MSG= de 64 bits sob o wine64, como o do Linux"
-bash "$raiz/tests/testador/windows_e2e.sh"
+# The script modes make no window: they run with no X server at all.
+echo "-- ConfiguraRVEN.exe de 64 bits por argumentos sob o wine64 (sem tela), caso a caso como o do Linux"
+env -u DISPLAY bash "$raiz/tests/configurador/windows_e2e.sh"
+echo "-- VerificaPortas.exe /MSG= de 64 bits sob o wine64 (sem tela), como o do Linux"
+env -u DISPLAY bash "$raiz/tests/testador/windows_e2e.sh"
 echo "-- InstaladorLoja.exe de 64 bits sob o wine64, caso a caso como o do Linux"
 bash "$raiz/tests/instalador/windows_e2e.sh"
 echo "-- instalação de uma loja pelo loja.bat, InstaladorLoja.exe de 64 bits sob o wine64"

@@ -8,7 +8,8 @@
 #   2. the silent uninstall leaves no file, shortcut or registry key of the setup's (what the programs
 #      wrote beside themselves is the store's and stays);
 #   3. installed again, with the store's own Pinvex.ini and PinvexLocal.ini, a second install keeps them,
-#      and so does the uninstall.
+#      and so does the uninstall;
+#   4. a silent install into a folder given with /D lands there, and uninstalls from there.
 #   tests/setup/windows_setup.sh [--32]   (after scripts/compilar.sh --windows64, or --windows for --32,
 #                                          and the Linux build)
 set -euo pipefail
@@ -129,6 +130,20 @@ desinstala
 nada_do_setup
 cmp -s "$windir/Pinvex.ini" "$trabalho/Pinvex.ini.loja" || falha "a desinstalação apagou ou mudou o Pinvex.ini da loja"
 cmp -s "$destino/PinvexLocal.ini" "$trabalho/PinvexLocal.ini.loja" || falha "a desinstalação apagou o PinvexLocal.ini da loja"
+
+echo "-- 4. instalação silenciosa noutra pasta (/D)"
+# A folder without blanks: wine quotes an argument that has them, and the setup takes /D unquoted.
+outra="$c/Loja/TEFLOJA"
+"$wine" "$trabalho/tef-loja-setup.exe" /S "/D=C:\Loja\TEFLOJA" 2>/dev/null || falha "o setup com /D terminou com $?"
+for arquivo in "${arquivos[@]}"; do [ -f "$outra/$arquivo" ] || falha "/D: não instalou $arquivo em C:\Loja\TEFLOJA"; done
+[ ! -e "$destino/VerificaPortas.exe" ] || falha "/D: instalou também na pasta padrão"
+"$wine" reg query "$chave_desinstalar" /v InstallLocation 2>/dev/null | tr -d '\r' | grep -q 'C:\\Loja\\TEFLOJA$' ||
+  falha "/D: a chave de desinstalação não dá a pasta escolhida"
+"$wine" "C:\\Loja\\TEFLOJA\\Desinstalar.exe" /S 2>/dev/null || falha "o desinstalador de /D terminou com $?"
+for _ in $(seq 300); do [ -e "$outra/Desinstalar.exe" ] || break; sleep 0.1; done
+sleep 0.5
+[ ! -e "$outra" ] || falha "/D: ficou a pasta C:\Loja\TEFLOJA"
+! chave_existe "$chave_desinstalar" || falha "/D: ficou a chave de desinstalação"
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s) no setup do Windows" >&2
