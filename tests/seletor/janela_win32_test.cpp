@@ -2,6 +2,7 @@
 // to the flow and its state shown again, and hspkg.ini written by the buttons a technician presses.
 #include <array>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,31 @@ TEST(JanelaComCaixas, PadraoEGeraArquivoGravamOArquivoEDizemOnde) {
   for (const char* pcSecao : {"[ST_RVEN5]\r\nSTATUS=ON\r\n", "[ST_RVEN8]\r\nSTATUS=ON\r\n",
                               "[ST_CERTIFICADOS]\r\nSTATUS=ON\r\n", "[ST_TEFZIM]\r\nSTATUS=OFF\r\n"})
     EXPECT_NE(sArquivo->find(pcSecao), std::string::npos) << pcSecao << " in\n" << *sArquivo;
+}
+
+// A profile service that fails in the middle of a click, as an error the flow does not expect would.
+class GravacaoComFalha final : public seletor::VGravacaoPerfil {
+ public:
+  bool GravarTexto(const std::string&, const std::string&, const std::string&, const std::string&) override {
+    throw std::runtime_error("falha no meio do clique");
+  }
+};
+
+// What a click's function throws is shown and the window goes on, as the program's error handler does.
+TEST(JanelaComFalha, UmErroNoCliqueEMostradoEAJanelaContinua) {
+  PastaPrograma pasta;
+  GravacaoComFalha gravacao;
+  MensagensGuardadas mensagens;
+  seletor::CSelecaoPacotes fluxo(pasta.Caminho(), gravacao, mensagens);
+  TfmrConfiguraHSPKG janela(fluxo);
+  std::vector<std::string> vErros;
+  janela.Formulario().AoFalhar([&vErros](const std::string& sTexto) { vErros.push_back(sTexto); });
+  const HWND hForm = janela.Formulario().Janela();
+  Clica(GetDlgItem(hForm, js::btnGerarArquivo));
+  EXPECT_EQ(vErros, std::vector<std::string>{"falha no meio do clique"});
+  ASSERT_TRUE(IsWindow(hForm));
+  Clica(GetDlgItem(hForm, js::cbRVEN5));
+  EXPECT_TRUE(Marcada(GetDlgItem(hForm, js::cbRVEN5)));
 }
 
 }  // namespace
