@@ -14,7 +14,8 @@ saida=$raiz/pacotes
 mkdir -p "$saida"
 bash "$raiz/scripts/instalar-dependencias.sh"
 bash "$raiz/scripts/instalar-dependencias.sh" --windows
-bash "$raiz/scripts/instalar-dependencias.sh" zip
+# zip for the zip; file and dpkg-shlibdeps (dpkg-dev) for the .deb's library dependencies.
+bash "$raiz/scripts/instalar-dependencias.sh" zip file dpkg-dev
 
 echo "== pacote Debian (Linux) =="
 bash "$raiz/scripts/compilar.sh" --pasta "$raiz/build-pacote" --sem-testes
