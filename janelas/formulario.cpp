@@ -9,7 +9,6 @@ namespace janelas {
 
 namespace {
 
-constexpr UINT kWindows1252 = 1252;
 constexpr wchar_t kClasseFormulario[] = L"TefFormulario";
 constexpr UINT_PTR kSubclasseMascara = 1;
 
@@ -43,22 +42,10 @@ DWORD EstiloMoldura(Moldura eMoldura) {
 
 }  // namespace
 
-std::wstring Largo(std::string_view sTexto) {
-  if (sTexto.empty()) return {};
-  const int iTamanho = MultiByteToWideChar(kWindows1252, 0, sTexto.data(), static_cast<int>(sTexto.size()), nullptr, 0);
-  std::wstring sLargo(static_cast<std::size_t>(iTamanho), L'\0');
-  MultiByteToWideChar(kWindows1252, 0, sTexto.data(), static_cast<int>(sTexto.size()), sLargo.data(), iTamanho);
-  return sLargo;
-}
-
-std::string Estreito(std::wstring_view sTexto) {
-  if (sTexto.empty()) return {};
-  const int iTamanho = WideCharToMultiByte(kWindows1252, 0, sTexto.data(), static_cast<int>(sTexto.size()), nullptr, 0,
-                                           nullptr, nullptr);
-  std::string sEstreito(static_cast<std::size_t>(iTamanho), '\0');
-  WideCharToMultiByte(kWindows1252, 0, sTexto.data(), static_cast<int>(sTexto.size()), sEstreito.data(), iTamanho,
-                      nullptr, nullptr);
-  return sEstreito;
+std::string TextoDe(HWND hJanela) {
+  std::wstring sTexto(static_cast<std::size_t>(GetWindowTextLengthW(hJanela)) + 1, L'\0');
+  sTexto.resize(static_cast<std::size_t>(GetWindowTextW(hJanela, sTexto.data(), static_cast<int>(sTexto.size()))));
+  return Estreito(sTexto);
 }
 
 Fonte::Fonte(const wchar_t* pcFace, int iPixels, bool bNegrito)
@@ -202,10 +189,7 @@ void Formulario::Fecha() {
 }
 
 std::string Formulario::Texto(int iId) const {
-  const HWND hControle = Controle(iId);
-  std::wstring sTexto(static_cast<std::size_t>(GetWindowTextLengthW(hControle)) + 1, L'\0');
-  sTexto.resize(static_cast<std::size_t>(GetWindowTextW(hControle, sTexto.data(), static_cast<int>(sTexto.size()))));
-  const std::string sEstreito = Estreito(sTexto);
+  const std::string sEstreito = TextoDe(Controle(iId));
   if (const auto it = m_mMascaras.find(iId); it != m_mMascaras.end()) return it->second->Digitos(sEstreito);
   return sEstreito;
 }
@@ -313,11 +297,6 @@ LRESULT Formulario::Trata(UINT iMensagem, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK Formulario::ProcedimentoMascara(HWND hJanela, UINT iMensagem, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                                  DWORD_PTR pDados) {
   const auto* pMascara = reinterpret_cast<const Mascara*>(pDados);
-  auto textoAtual = [hJanela] {
-    std::wstring sTexto(static_cast<std::size_t>(GetWindowTextLengthW(hJanela)) + 1, L'\0');
-    sTexto.resize(static_cast<std::size_t>(GetWindowTextW(hJanela, sTexto.data(), static_cast<int>(sTexto.size()))));
-    return Estreito(sTexto);
-  };
   auto mostra = [hJanela, pMascara](const std::string& sDigitos) {
     SetWindowTextW(hJanela, Largo(pMascara->Mostra(sDigitos)).c_str());
     const auto iPosicao = static_cast<WPARAM>(pMascara->PosicaoApos(sDigitos.size()));
@@ -325,7 +304,7 @@ LRESULT CALLBACK Formulario::ProcedimentoMascara(HWND hJanela, UINT iMensagem, W
   };
   switch (iMensagem) {
     case WM_CHAR: {
-      std::string sDigitos = pMascara->Digitos(textoAtual());
+      std::string sDigitos = pMascara->Digitos(TextoDe(hJanela));
       if (wParam >= L'0' && wParam <= L'9') {
         if (sDigitos.size() < pMascara->Vagas()) mostra(sDigitos + static_cast<char>(wParam));
       } else if (wParam == VK_BACK) {
@@ -347,7 +326,7 @@ LRESULT CALLBACK Formulario::ProcedimentoMascara(HWND hJanela, UINT iMensagem, W
       mostra("");
       return 0;
     case WM_PASTE: {
-      std::string sDigitos = pMascara->Digitos(textoAtual());
+      std::string sDigitos = pMascara->Digitos(TextoDe(hJanela));
       if (OpenClipboard(hJanela)) {
         if (const HANDLE hDados = GetClipboardData(CF_UNICODETEXT)) {
           if (const auto* pcTexto = static_cast<const wchar_t*>(GlobalLock(hDados))) {

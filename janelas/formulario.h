@@ -19,11 +19,16 @@
 #include <string_view>
 
 #include "janelas/mascara.h"
+#include "plataforma/win32/windows1252_win32.h"
 
 namespace janelas {
 
-std::wstring Largo(std::string_view sTexto);
-std::string Estreito(std::wstring_view sTexto);
+// Windows-1252 to UTF-16 and back, as the platform layer converts.
+using plataforma::Estreito;
+using plataforma::Largo;
+
+// The text of a window or control (Windows-1252).
+std::string TextoDe(HWND hJanela);
 
 struct Area {
   int x = 0;

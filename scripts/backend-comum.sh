@@ -1,7 +1,8 @@
 # The backend stand-in as the scripts run it (sourced, not run): BackendSimulado on loopback, answering
-# until its standard input closes.
-#   backend_iniciar PROGRAMA PASTA [opções do BackendSimulado]...   # backend_url: where it listens
-#   backend_parar                                                   # closes its input and waits for it
+# until its standard input closes. The payment host stand-in (HostPagamento) runs the same way; its line
+# is the port it listens on.
+#   backend_iniciar PROGRAMA PASTA [opções do programa]...   # backend_url: the line it writes first
+#   backend_parar                                            # closes its input and waits for it
 # Start it after any long-lived process of the script (a Wine server): such a process would otherwise
 # keep a copy of the stand-in's input open, and it would never end.
 # shellcheck shell=bash

@@ -7,6 +7,8 @@
 #                                        # 32: a 32-bit prefix, for 32-bit Wine under emulation
 #   wine_pinpad_controle "$trabalho"     # PinpadVirtual --controle; exports PINPAD_VIRTUAL_CONTROLE
 #   wine_tela "$trabalho"                # an X server without a screen (Xvfb) for the windows; exports DISPLAY
+#   wine_pinpad_na_porta "$trabalho" N FABRICANTE   # a virtual PIN pad of that maker at COMn, until the
+#                                        # next call or wine_encerrar
 #   wine_servidor                        # one Wine server and Wine's own services for the whole run
 #   wine_encerrar "$trabalho"            # stops Wine and the PIN pad of the run, removes $trabalho
 # shellcheck shell=bash
@@ -21,6 +23,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine_pid_pinpad=""
 wine_pid_tela=""
+wine_pid_pinpad_porta=""
 wine_programa=$WINE64  # the wine of the prefix's architecture, set by wine_preparar
 
 wine_preparar() {
@@ -84,6 +87,27 @@ wine_pinpad_controle() {
   echo "-- $linha"
 }
 
+wine_pinpad_na_porta() {
+  local trabalho=$1 porta=$2 nome
+  wine_parar_pinpad_porta
+  # The general information (GIN) with the maker's name in its 20 characters.
+  nome=$(printf '%-20s' "$3")
+  printf 'resposta GIN 000 %s  PPV-100          C 1.0.0              1.08PPV 1.0.0       PPV00000000000000001\n' \
+    "$nome" > "$trabalho/cenario-COM$porta.txt"
+  "$wine_raiz/build/bin/PinpadVirtual" --porta "$trabalho/portas/COM$porta" --cenario "$trabalho/cenario-COM$porta.txt" \
+    >/dev/null &
+  wine_pid_pinpad_porta=$!
+  for _ in $(seq 100); do [ -L "$trabalho/portas/COM$porta" ] && break; sleep 0.05; done
+}
+
+wine_parar_pinpad_porta() {
+  if [ -n "$wine_pid_pinpad_porta" ]; then
+    kill "$wine_pid_pinpad_porta" 2>/dev/null || true
+    wait "$wine_pid_pinpad_porta" 2>/dev/null || true
+    wine_pid_pinpad_porta=""
+  fi
+}
+
 wine_servidor() {
   "$WINESERVER" -p >/dev/null 2>&1
   # The first Wine program starts Wine's own services (services.exe, plugplay, winedevice...), which live
@@ -94,6 +118,7 @@ wine_servidor() {
 
 wine_encerrar() {
   local trabalho=$1
+  wine_parar_pinpad_porta
   WINEPREFIX=$trabalho/prefixo "$WINESERVER" -k 2>/dev/null || true
   if [ -n "$wine_pid_tela" ]; then
     kill "$wine_pid_tela" 2>/dev/null || true

@@ -12,15 +12,6 @@ namespace plataforma {
 
 namespace {
 
-
-std::wstring Largo(std::string_view sTexto) {
-  if (sTexto.empty()) return {};
-  const int iTamanho = MultiByteToWideChar(kWindows1252, 0, sTexto.data(), static_cast<int>(sTexto.size()), nullptr, 0);
-  std::wstring sLargo(static_cast<std::size_t>(iTamanho), L'\0');
-  MultiByteToWideChar(kWindows1252, 0, sTexto.data(), static_cast<int>(sTexto.size()), sLargo.data(), iTamanho);
-  return sLargo;
-}
-
 // Closes the handle when it goes out of scope.
 struct Arquivo {
   HANDLE h = INVALID_HANDLE_VALUE;
@@ -48,16 +39,7 @@ bool GravarTudo(HANDLE h, std::string_view sTexto) {
 
 std::filesystem::path CaminhoDoSistema(std::string_view sCaminho) { return std::filesystem::path(Largo(sCaminho)); }
 
-std::string TextoDoCaminho(const std::filesystem::path& caminho) {
-  const std::wstring& sLargo = caminho.native();
-  if (sLargo.empty()) return {};
-  const int iTamanho =
-      WideCharToMultiByte(kWindows1252, 0, sLargo.data(), static_cast<int>(sLargo.size()), nullptr, 0, nullptr, nullptr);
-  std::string sTexto(static_cast<std::size_t>(iTamanho), '\0');
-  WideCharToMultiByte(kWindows1252, 0, sLargo.data(), static_cast<int>(sLargo.size()), sTexto.data(), iTamanho, nullptr,
-                      nullptr);
-  return sTexto;
-}
+std::string TextoDoCaminho(const std::filesystem::path& caminho) { return Estreito(caminho.native()); }
 
 std::FILE* AbrirArquivo(const std::string& sCaminho, const char* pcModo) {
   return _wfopen(CaminhoDoSistema(sCaminho).c_str(), Largo(pcModo).c_str());

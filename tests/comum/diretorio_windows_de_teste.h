@@ -42,6 +42,8 @@ class DiretorioWindowsDeTeste {
   DiretorioWindowsDeTeste(const DiretorioWindowsDeTeste&) = delete;
   DiretorioWindowsDeTeste& operator=(const DiretorioWindowsDeTeste&) = delete;
 
+  const std::filesystem::path& Pasta() const { return m_pasta; }
+
   // The path of a file in the Windows directory, removed when the object ends.
   std::filesystem::path Arquivo(const std::string& sNome) {
     m_vArquivos.push_back(m_pasta / sNome);

@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "Comum/Cseguranca.h"
-#include "plataforma/ambiente.h"
-#include "plataforma/arquivo.h"
-#include "plataforma/diretorio_windows.h"
 #include "plataforma/relogio.h"
 
 namespace teste_configurador {
@@ -41,38 +38,13 @@ PastaTeste::PastaTeste() {
             ("configurador-" + std::to_string(plataforma::IdProcesso()) + "-" + std::to_string(++iContador));
   std::filesystem::remove_all(m_sRaiz);
   std::filesystem::create_directories(Programa());
-#if defined(_WIN32)
-  // The system's own Windows directory, in the private prefix the tests run in: the configurator's files
-  // are removed before and after each test.
-  m_sWindows = plataforma::CaminhoDoSistema(plataforma::DiretorioWindows());
-  ApagaArquivosDoConfigurador();
-#else
-  m_sWindows = m_sRaiz / "windows";
-  std::filesystem::create_directories(m_sWindows);
-  if (const char* pcWindir = std::getenv("WINDIR")) {
-    m_bTinhaWindir = true;
-    m_sWindirAnterior = pcWindir;
-  }
-  plataforma::DefinirVariavelAmbiente("WINDIR", m_sWindows.string());
-#endif
+  // What an earlier run may have left in the system's Windows directory goes first.
+  for (const char* pcNome : {"RVEN.INI", "RVENH.INI"}) std::filesystem::remove(m_windows.Arquivo(pcNome));
 }
 
 PastaTeste::~PastaTeste() {
-#if defined(_WIN32)
-  ApagaArquivosDoConfigurador();
-#else
-  if (m_bTinhaWindir)
-    plataforma::DefinirVariavelAmbiente("WINDIR", m_sWindirAnterior);
-  else
-    plataforma::ApagarVariavelAmbiente("WINDIR");
-#endif
   std::error_code erro;
   std::filesystem::remove_all(m_sRaiz, erro);
-}
-
-void PastaTeste::ApagaArquivosDoConfigurador() const {
-  std::error_code erro;
-  for (const char* pcNome : {"RVEN.INI", "RVENH.INI"}) std::filesystem::remove(m_sWindows / pcNome, erro);
 }
 
 std::string LeArquivo(const std::filesystem::path& sCaminho) {

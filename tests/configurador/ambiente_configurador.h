@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/comum/diretorio_windows_de_teste.h"
+
 namespace teste_configurador {
 
-// A fresh folder per test: "bin" stands for the program's folder. The Windows directory is a folder
-// "windows" beside it, which WINDIR names while the object lives; on Windows, where the Windows directory
-// cannot be moved, the system's own, from which the configurator's files are removed before and after.
+// A fresh folder per test: "bin" stands for the program's folder. The Windows directory is the tests' own
+// (tests/comum/diretorio_windows_de_teste.h): a folder of its own here, the system's on Windows, from
+// which the configurator's files are removed before and after the test.
 class PastaTeste {
  public:
   PastaTeste();
@@ -19,15 +21,11 @@ class PastaTeste {
 
   const std::filesystem::path& Raiz() const { return m_sRaiz; }
   std::filesystem::path Programa() const { return m_sRaiz / "bin"; }
-  const std::filesystem::path& Windows() const { return m_sWindows; }
+  const std::filesystem::path& Windows() const { return m_windows.Pasta(); }
 
  private:
-  void ApagaArquivosDoConfigurador() const;
-
   std::filesystem::path m_sRaiz;
-  std::filesystem::path m_sWindows;
-  std::string m_sWindirAnterior;
-  bool m_bTinhaWindir = false;
+  teste_windows::DiretorioWindowsDeTeste m_windows{"configurador-windows"};
 };
 
 // The whole file; empty when it is missing.

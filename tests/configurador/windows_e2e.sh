@@ -9,6 +9,7 @@
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 source "$raiz/scripts/wine-comum.sh"
+source "$raiz/scripts/backend-comum.sh"
 linux=$raiz/build/bin
 windows=$raiz/build-win64/bin
 for programa in "$linux/ConfiguraRVEN" "$linux/HostPagamento" "$windows/ConfiguraRVEN.exe" "$windows/SaidaCompleta.exe"; do
@@ -16,31 +17,17 @@ for programa in "$linux/ConfiguraRVEN" "$linux/HostPagamento" "$windows/Configur
 done
 
 trabalho=$(mktemp -d /tmp/tef-configurador-windows.XXXXXX)
-pid_host=""
-para_host() {
-  if [ -n "$pid_host" ]; then
-    exec 7>&-
-    wait "$pid_host" 2>/dev/null || true
-    pid_host=""
-  fi
-}
-trap 'para_host; wine_encerrar "$trabalho"' EXIT
+trap 'backend_parar; wine_encerrar "$trabalho"' EXIT
 wine_preparar "$trabalho" >/dev/null
 wine_servidor
 win_windir=$("$WINE64" winepath -u 'C:\windows' 2>/dev/null | tr -d '\r')
 mkdir -p "$WINEPREFIX/drive_c/Configurador"
 cp "$windows/ConfiguraRVEN.exe" "$windows/SaidaCompleta.exe" "$WINEPREFIX/drive_c/Configurador/"
 
-# The stand-in with these options, until the next one; it runs while its standard input is open.
+# The stand-in with these options, until the next one (started after the Wine server, see backend-comum.sh).
 inicia_host() {
-  para_host
-  mkfifo "$trabalho/host.entrada" 2>/dev/null || true
-  "$linux/HostPagamento" "$@" < "$trabalho/host.entrada" > "$trabalho/host.saida" &
-  pid_host=$!
-  exec 7> "$trabalho/host.entrada"
-  local i
-  for i in $(seq 100); do [ -s "$trabalho/host.saida" ] && break; sleep 0.05; done
-  porta=$(tr -dc 0-9 < "$trabalho/host.saida")
+  backend_iniciar "$linux/HostPagamento" "$trabalho" "$@"
+  porta=$backend_url
 }
 
 # RVENH.INI with each enciphered value (40 or more hexadecimal digits) replaced by its length.

@@ -44,11 +44,7 @@ inline janelas::Area AreaCliente(HWND hJanela) {
 }
 
 // The text of a window or control (Windows-1252).
-inline std::string Texto(HWND hJanela) {
-  std::wstring sTexto(static_cast<std::size_t>(GetWindowTextLengthW(hJanela)) + 1, L'\0');
-  sTexto.resize(static_cast<std::size_t>(GetWindowTextW(hJanela, sTexto.data(), static_cast<int>(sTexto.size()))));
-  return janelas::Estreito(sTexto);
-}
+inline std::string Texto(HWND hJanela) { return janelas::TextoDe(hJanela); }
 
 inline std::string Classe(HWND hJanela) {
   wchar_t acClasse[64] = {};

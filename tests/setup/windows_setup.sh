@@ -26,8 +26,7 @@ for programa in "$linux/PinpadVirtual" "$linux/InstaladorLoja"; do
 done
 
 trabalho=$(mktemp -d /tmp/tef-setup-windows.XXXXXX)
-pid_pinpad=""
-trap '[ -n "$pid_pinpad" ] && kill "$pid_pinpad" 2>/dev/null; wine_encerrar "$trabalho"' EXIT
+trap 'wine_encerrar "$trabalho"' EXIT
 bash "$raiz/scripts/setup-windows.sh" "--$bits" "$trabalho/tef-loja-setup.exe" >/dev/null
 wine_preparar "$trabalho" "$bits" >/dev/null
 wine_servidor
@@ -79,17 +78,12 @@ versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$raiz/build-win$bits/CMak
   falha "a chave de desinstalação não aponta o desinstalador"
 
 echo "-- o VerificaPortas.exe instalado acha o PIN pad virtual"
-nome=$(printf '%-20s' GERTEC)
-printf 'resposta GIN 000 %s  PPV-100          C 1.0.0              1.08PPV 1.0.0       PPV00000000000000001\n' \
-  "$nome" > "$trabalho/cenario.txt"
-"$linux/PinpadVirtual" --porta "$trabalho/portas/COM5" --cenario "$trabalho/cenario.txt" >/dev/null &
-pid_pinpad=$!
-for _ in $(seq 100); do [ -L "$trabalho/portas/COM5" ] && break; sleep 0.05; done
+wine_pinpad_na_porta "$trabalho" 5 GERTEC
 saida=0
 "$wine" "C:\\Program Files\\TEF da loja\\VerificaPortas.exe" "/MSG=TESTE" >/dev/null 2>&1 || saida=$?
 [ "$saida" = $((5 + 32 * 2)) ] || falha "VerificaPortas.exe /MSG= terminou com $saida, não $((5 + 32 * 2))"
 grep -q "^PORTA=5" "$destino/verificaportas.dat" 2>/dev/null || falha "sem verificaportas.dat da COM5"
-kill "$pid_pinpad"; wait "$pid_pinpad" 2>/dev/null || true; pid_pinpad=""
+wine_parar_pinpad_porta
 
 echo "-- o InstaladorLoja.exe instalado confere a implantação como o do Linux"
 # The store puts the backend's address beside the installer (the Linux one runs from a folder of its own).

@@ -23,38 +23,16 @@ for programa in "$linux/VerificaPortas" "$linux/libtessaly.so" "$linux/libpinvex
                 "$windows/VerificaPortas.exe" "$windows/Tessaly.dll" "$windows/Pinvex.dll" "$windows/SaidaCompleta.exe"; do
   [ -e "$programa" ] || { echo "falta $programa" >&2; exit 1; }
 done
-wine=$WINE64
-[ "$bits" = 32 ] && wine=$WINE32
 
 trabalho=$(mktemp -d /tmp/tef-testador-windows.XXXXXX)
-pid_pinpad=""
-para_pinpad() {
-  if [ -n "$pid_pinpad" ]; then
-    kill "$pid_pinpad" 2>/dev/null || true
-    wait "$pid_pinpad" 2>/dev/null || true
-    pid_pinpad=""
-  fi
-}
-trap 'para_pinpad; wine_encerrar "$trabalho"' EXIT
-if [ "$bits" = 32 ]; then wine_preparar "$trabalho" 32 >/dev/null; else wine_preparar "$trabalho" >/dev/null; fi
-[ "$bits" = 32 ] || wine_servidor
+trap 'wine_encerrar "$trabalho"' EXIT
+wine_preparar "$trabalho" "$bits" >/dev/null
+wine_servidor
+wine=$wine_programa
 pasta_windows=$WINEPREFIX/drive_c/Testador
 mkdir -p "$pasta_windows" "$trabalho/linux"
 cp "$windows/VerificaPortas.exe" "$windows/Tessaly.dll" "$windows/Pinvex.dll" "$windows/SaidaCompleta.exe" "$pasta_windows/"
 cp "$linux/VerificaPortas" "$linux/libtessaly.so" "$linux/libpinvex.so" "$trabalho/linux/"
-
-# A virtual PIN pad of this maker at COM<porta>, until the next one.
-pinpad() {  # port, maker name (20 characters at most)
-  para_pinpad
-  local nome
-  nome=$(printf '%-20s' "$2")
-  printf 'resposta GIN 000 %s  PPV-100          C 1.0.0              1.08PPV 1.0.0       PPV00000000000000001\n' \
-    "$nome" > "$trabalho/cenario.txt"
-  "$linux/PinpadVirtual" --porta "$trabalho/portas/COM$1" --cenario "$trabalho/cenario.txt" >/dev/null &
-  pid_pinpad=$!
-  local i
-  for i in $(seq 100); do [ -L "$trabalho/portas/COM$1" ] && break; sleep 0.05; done
-}
 
 falhas=0
 caso() {  # name, expected result
@@ -63,7 +41,7 @@ caso() {  # name, expected result
   linux_saida=0
   PORTAS_SERIAIS=$trabalho/portas "$trabalho/linux/VerificaPortas" "/MSG=*   TESTE OK   **   TESTE OK   *" \
     >/dev/null 2>&1 || linux_saida=$?
-  windows_saida=$(WINEDLLOVERRIDES="$WINEDLLOVERRIDES" "$wine" 'C:\Testador\SaidaCompleta.exe' 'C:\Testador\VerificaPortas.exe' \
+  windows_saida=$("$wine" 'C:\Testador\SaidaCompleta.exe' 'C:\Testador\VerificaPortas.exe' \
     "/MSG=*   TESTE OK   **   TESTE OK   *" 2>/dev/null | tr -d '\r')
   [ "$windows_saida" = "$esperado" ] || problema+=" Windows terminou com $windows_saida, não $esperado;"
   [ "$linux_saida" = $(( esperado & 255 )) ] || problema+=" Linux terminou com $linux_saida;"
@@ -80,9 +58,9 @@ caso() {  # name, expected result
 }
 
 caso sem_pinpad 0
-pinpad 32 HYPERCOM
+wine_pinpad_na_porta "$trabalho" 32 HYPERCOM
 caso hypercom_na_com32 256
-pinpad 3 GERTEC
+wine_pinpad_na_porta "$trabalho" 3 GERTEC
 caso gertec_na_com3 $((3 + 32 * 2))
 
 if [ "$falhas" -gt 0 ]; then
